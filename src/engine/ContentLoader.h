@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/FieldCodec.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Prefab;
+class Transform;
+
+// Builds object trees from scene and template files. The format, for scenes {"objects": [node...]} and for
+// templates a single node:
+//   node = {"name", "tag", "layer", "active", "position": [x,y,z], "rotation": [x,y,z] degrees or [x,y,z,w],
+//           "scale": [x,y,z], "components": [{"type": "Name", "enabled": bool, <field>: value...}],
+//           "children": [node...]}
+//        | {"template": "prebaf/X", <the same keys as overrides>, "overrides": [{"path": "a/b", "type": "Name",
+//           <field>: value...}]}
+// Object references are paths: in a scene from a root object's name, in a template from its root ("." is the
+// root itself). Building runs no lifecycle hook; the caller activates the result.
+class ContentLoader {
+public:
+    // Reads a JSON file; ContentError when missing or malformed.
+    static nlohmann::json readJson(const std::filesystem::path& path, const std::string& displayName);
+
+    // Builds every root object of a scene document into the given scene handle. On error, nothing is left
+    // behind and ContentError is thrown.
+    static std::vector<GameObject*> buildScene(const nlohmann::json& document, const std::string& file, int scene);
+
+    // Builds a template's tree (detached from any parent, in the given scene), or throws ContentError.
+    static GameObject& buildPrefab(const Prefab& prefab, int scene);
+
+    // Copies an object tree through the registry (authored fields only); references into the tree follow the copy.
+    static GameObject& cloneTree(const GameObject& original, int scene);
+};
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// The engine's log. Lines go to stderr unless echo is off; a Log::Capture collects them for tests.
+class Log {
+public:
+    template <class... Args> static void info(const Args&... args) { write(LogLevel::Info, concat(args...)); }
+    template <class... Args> static void warning(const Args&... args) { write(LogLevel::Warning, concat(args...)); }
+    template <class... Args> static void error(const Args&... args) { write(LogLevel::Error, concat(args...)); }
+
+    static void write(LogLevel level, std::string_view line);
+    // Off by default in the test programs so passing runs stay quiet.
+    static void setEcho(bool echo) noexcept;
+    [[nodiscard]] static bool echo() noexcept;
+
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+
+    // Collects every line written while it lives (nested captures all see the line).
+    class Capture {
+    public:
+        Capture();
+        ~Capture();
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+
+        [[nodiscard]] const std::vector<Line>& lines() const noexcept { return lines_; }
+        [[nodiscard]] bool contains(std::string_view text) const;
+        [[nodiscard]] bool contains(LogLevel level, std::string_view text) const;
+        [[nodiscard]] std::size_t count(LogLevel level) const;
+        void clear() noexcept { lines_.clear(); }
+
+    private:
+        friend class Log;
+        std::vector<Line> lines_;
+    };
+
+private:
+    template <class... Args> static std::string concat(const Args&... args) {
+        if constexpr (sizeof...(Args) == 1 && (std::is_convertible_v<Args, std::string_view> && ...)) {
+            return std::string(std::string_view(args...));
+        } else {
+            std::ostringstream out;
+            (out << ... << args);
+            return out.str();
+        }
+    }
+};
+
+} // namespace engine

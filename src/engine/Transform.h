@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Position, rotation and scale in a parent chain. Axes: +X right, +Y up, +Z forward; euler angles in degrees,
+// applied Z, then X, then Y (so yaw is about world up). World values are computed from the chain on demand.
+class Transform final : public Component {
+public:
+    Transform();
+
+    [[nodiscard]] Transform* parent() const noexcept { return parent_; }
+    // Refuses cycles (a parent inside its own subtree) with a log line.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    [[nodiscard]] Transform& root() noexcept;
+    [[nodiscard]] int childCount() const noexcept { return static_cast<int>(children_.size()); }
+    [[nodiscard]] Transform* child(int index) const noexcept;
+    [[nodiscard]] const std::vector<Transform*>& children() const noexcept { return children_; }
+    // Child by name or "a/b" path, inactive ones included; nullptr when missing.
+    [[nodiscard]] Transform* find(std::string_view path) const;
+    [[nodiscard]] bool isChildOf(const Transform& ancestor) const noexcept;
+    [[nodiscard]] int siblingIndex() const noexcept;
+    void setSiblingIndex(int index);
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    void setAsLastSibling();
+
+    [[nodiscard]] glm::vec3 localPosition() const noexcept { return localPosition_; }
+    void setLocalPosition(const glm::vec3& position) noexcept { localPosition_ = position; }
+    [[nodiscard]] glm::quat localRotation() const noexcept { return localRotation_; }
+    void setLocalRotation(const glm::quat& rotation) noexcept;
+    [[nodiscard]] glm::vec3 localScale() const noexcept { return localScale_; }
+    void setLocalScale(const glm::vec3& scale) noexcept { localScale_ = scale; }
+    [[nodiscard]] glm::vec3 localEulerAngles() const noexcept;
+    void setLocalEulerAngles(const glm::vec3& degrees) noexcept;
+
+    [[nodiscard]] glm::vec3 position() const noexcept;
+    void setPosition(const glm::vec3& position) noexcept;
+    [[nodiscard]] glm::quat rotation() const noexcept;
+    void setRotation(const glm::quat& rotation) noexcept;
+    [[nodiscard]] glm::vec3 eulerAngles() const noexcept;
+    void setEulerAngles(const glm::vec3& degrees) noexcept;
+    // Product of the scales up the chain (exact without rotated non-uniform scale).
+    [[nodiscard]] glm::vec3 lossyScale() const noexcept;
+
+    [[nodiscard]] glm::vec3 forward() const noexcept;
+    [[nodiscard]] glm::vec3 right() const noexcept;
+    [[nodiscard]] glm::vec3 up() const noexcept;
+    // Turns so that forward faces the direction (ignored when zero).
+    void setForward(const glm::vec3& direction) noexcept;
+
+    [[nodiscard]] glm::mat4 localToWorldMatrix() const noexcept;
+    [[nodiscard]] glm::mat4 worldToLocalMatrix() const noexcept;
+    [[nodiscard]] glm::vec3 transformPoint(const glm::vec3& point) const noexcept;
+    [[nodiscard]] glm::vec3 inverseTransformPoint(const glm::vec3& point) const noexcept;
+    [[nodiscard]] glm::vec3 transformDirection(const glm::vec3& direction) const noexcept;
+    [[nodiscard]] glm::vec3 inverseTransformDirection(const glm::vec3& direction) const noexcept;
+    [[nodiscard]] glm::vec3 transformVector(const glm::vec3& vector) const noexcept;
+
+    void lookAt(const glm::vec3& target, const glm::vec3& worldUp = {0.0f, 1.0f, 0.0f}) noexcept;
+    void lookAt(const Transform& target, const glm::vec3& worldUp = {0.0f, 1.0f, 0.0f}) noexcept;
+    enum class Space { Self, World };
+    void rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self) noexcept;
+    void rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) noexcept;
+    void translate(const glm::vec3& offset, Space relativeTo = Space::Self) noexcept;
+
+    // Euler conversion in the engine's convention (degrees, each in [0, 360)).
+    [[nodiscard]] static glm::quat fromEuler(const glm::vec3& degrees) noexcept;
+    [[nodiscard]] static glm::vec3 toEuler(const glm::quat& rotation) noexcept;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void detachChild(Transform& child) noexcept;
+
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+} // namespace engine
