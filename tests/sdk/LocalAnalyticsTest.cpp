@@ -1,0 +1,96 @@
+#include "engine/Log.h"
+#include "sdk/LocalAnalytics.h"
+#include "sdk/Services.h"
+
+#include "support/RecordingAnalytics.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> readLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(LocalAnalytics, WritesOneOrderedJsonLinePerEvent) {
+    sagebrush::test::TempDir dir;
+    sdk::LocalAnalytics analytics(dir.path());
+    // Names that sort the other way round prove the order is the caller's, not alphabetical.
+    const std::vector<sdk::AnalyticsParameter> parameters{{"step_name", "1_startLevel"}, {"first_start", "1"}};
+    analytics.logEvent("technical", parameters);
+    analytics.logEvent("bare");
+    const std::vector<sdk::AnalyticsParameter> typed{{"step", std::int32_t{3}},
+                                                     {"step_name", "chop"},
+                                                     {"big", std::int64_t{5'000'000'000}},
+                                                     {"revenue", 0.25}};
+    analytics.logEvent("arcade_step", typed);
+
+    const std::vector<std::string> lines = readLines(dir.path() / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], R"({"event":"technical","params":[["step_name","1_startLevel"],["first_start","1"]]})");
+    EXPECT_EQ(lines[1], R"({"event":"bare","params":[]})");
+    EXPECT_EQ(lines[2], R"({"event":"arcade_step","params":[["step",3],["step_name","chop"],["big",5000000000],["revenue",0.25]]})");
+
+    ASSERT_EQ(analytics.events().size(), 3u);
+    EXPECT_EQ(analytics.events()[0].parameters, parameters);
+    EXPECT_EQ(*analytics.events()[0].text("first_start"), "1");
+    EXPECT_EQ(analytics.events()[2].text("step"), nullptr); // typed, not text
+}
+
+TEST(LocalAnalytics, AppendsToAnExistingFile) {
+    sagebrush::test::TempDir dir;
+    {
+        sdk::LocalAnalytics first(dir.path());
+        first.logEvent("one");
+    }
+    sdk::LocalAnalytics second(dir.path());
+    second.logEvent("two");
+    EXPECT_EQ(readLines(dir.path() / "analytics.jsonl").size(), 2u);
+    EXPECT_EQ(second.events().size(), 1u);
+}
+
+TEST(LocalAnalytics, ScriptedFailureThrowsAndRecordsNothing) {
+    sagebrush::test::TempDir dir;
+    sdk::LocalAnalytics analytics(dir.path());
+    analytics.setFailure("service down");
+    EXPECT_THROW(analytics.logEvent("lost"), std::runtime_error);
+    analytics.setFailure(std::nullopt);
+    analytics.logEvent("kept");
+    ASSERT_EQ(analytics.events().size(), 1u);
+    EXPECT_EQ(analytics.events()[0].name, "kept");
+    EXPECT_EQ(readLines(dir.path() / "analytics.jsonl").size(), 1u);
+}
+
+TEST(LocalAnalytics, UnwritableFolderKeepsEventsInMemory) {
+    sagebrush::test::TempDir dir;
+    engine::Log::Capture log;
+    sdk::LocalAnalytics analytics(dir.path() / "no" / "such" / "folder");
+    analytics.logEvent("technical");
+    analytics.logEvent("technical");
+    EXPECT_EQ(analytics.events().size(), 2u);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 1u); // reported once, not per event
+}
+
+TEST(Services, SilentUntilInstalledThenRecording) {
+    EXPECT_NO_THROW(sdk::Services::analytics().logEvent("nobody_listens"));
+    {
+        sagebrush::test::RecordingAnalytics recording;
+        sdk::Services::analytics().logEvent("heard");
+        ASSERT_EQ(recording.events().size(), 1u);
+        EXPECT_EQ(recording.events()[0].name, "heard");
+    }
+    EXPECT_NO_THROW(sdk::Services::analytics().logEvent("silent_again"));
+}
+
+} // namespace
