@@ -153,7 +153,8 @@ bool sameValues(const std::vector<Value>& a, const std::vector<Value>& b) {
 }
 
 bool sameClass(const ClassObject& a, const ClassObject& b) {
-    return a.className == b.className && a.libraryName == b.libraryName && a.memberNames == b.memberNames &&
+    return a.className == b.className && a.libraryName == b.libraryName && a.valueType == b.valueType &&
+           a.memberNames == b.memberNames &&
            a.memberTypes == b.memberTypes && sameValues(a.values, b.values);
 }
 
@@ -302,6 +303,15 @@ ClassBuilder& ClassBuilder::addString(std::string name, std::optional<std::strin
     return add(std::move(name), MemberType::ofString(), value ? Value(std::move(*value)) : Value());
 }
 
+ClassBuilder& ClassBuilder::asValueType() {
+    object_->valueType = true;
+    return *this;
+}
+
 ClassPtr ClassBuilder::build() { return std::move(object_); }
+
+ClassPtr makeEnum(std::string className, std::string libraryName, std::int32_t value) {
+    return ClassBuilder(std::move(className), std::move(libraryName)).addInt32("value__", value).asValueType().build();
+}
 
 } // namespace nrbf

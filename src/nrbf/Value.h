@@ -141,6 +141,9 @@ struct ClassObject {
     std::vector<std::string> memberNames;
     std::vector<MemberType> memberTypes;
     std::vector<Value> values;
+    // Structs and enums ("Owner+Enum" with one Int32 `value__`): written inline where they are
+    // held, with a fresh id each time, instead of once and referenced.
+    bool valueType = false;
 
     [[nodiscard]] bool isSystemClass() const noexcept { return libraryName.empty(); }
 
@@ -181,6 +184,9 @@ struct ArrayObject {
     [[nodiscard]] static ArrayPtr binary(MemberType element, std::vector<Value> items);
 };
 
+// An enum value as the formatter writes it: a value-type class "Owner+Enum" with one Int32 `value__`.
+[[nodiscard]] ClassPtr makeEnum(std::string className, std::string libraryName, std::int32_t value);
+
 // Builds a class object member by member, in file order:
 //   auto save = ClassBuilder("Save", library).addInt32("money", 0).addBool("musucEnable", true).build();
 class ClassBuilder {
@@ -195,6 +201,9 @@ public:
     ClassBuilder& addDouble(std::string name, double value);
     // nullopt writes a null text.
     ClassBuilder& addString(std::string name, std::optional<std::string> value);
+
+    // Marks the class a struct or an enum (see ClassObject::valueType).
+    ClassBuilder& asValueType();
 
     [[nodiscard]] ClassPtr build();
 
