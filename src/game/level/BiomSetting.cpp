@@ -1,12 +1,74 @@
 #include "game/level/BiomSetting.h"
 
+#include "engine/BuildList.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/ContentLoader.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "game/level/MyDebug.h"
 #include "game/level/StaticSetting.h"
 
 #include <algorithm>
 #include <cstdint>
 
+REGISTER_COMPONENT(game::BiomSetting);
+
+void engine::FieldCodec<std::vector<game::BiomSettingScriptableObject>>::read(
+    const nlohmann::json& value, std::vector<game::BiomSettingScriptableObject>& out, FieldReadContext& context) {
+    using game::BiomSetting;
+    using game::BiomSettingScriptableObject;
+    if (!value.is_array()) {
+        context.fail("expected an array of biome settings");
+    }
+    if (value.size() < static_cast<std::size_t>(BiomSetting::MinBioms)) {
+        context.fail("holds " + std::to_string(value.size()) + " biome settings, at least " +
+                     std::to_string(BiomSetting::MinBioms) + " are needed");
+    }
+    std::vector<BiomSettingScriptableObject> bioms;
+    bioms.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const nlohmann::json& entry = value[i];
+        std::string error;
+        std::optional<BiomSettingScriptableObject> biom;
+        if (entry.is_string()) {
+            const auto path = entry.get<std::string>();
+            if (!isSafeContentPath(path)) {
+                context.fail("entry " + std::to_string(i) + " \"" + path + "\" is not a content path");
+            }
+            if (!Engine::exists()) {
+                context.fail("entry " + std::to_string(i) + " names a content file but no engine is running");
+            }
+            const std::string file = path + ".json";
+            const nlohmann::json asset = ContentLoader::readJson(Engine::current().config().contentFolder / file, file);
+            biom = BiomSettingScriptableObject::fromJson(asset, file, error);
+        } else {
+            biom = BiomSettingScriptableObject::fromJson(entry, "entry " + std::to_string(i), error);
+        }
+        if (!biom) {
+            context.fail(error);
+        }
+        bioms.push_back(*biom);
+    }
+    out = std::move(bioms);
+}
+
 namespace game {
+
+void BiomSetting::describe(engine::ComponentDescriptor& descriptor) {
+    descriptor.field("_settingBioms", &BiomSetting::_settingBioms);
+}
+
+void BiomSetting::Awake() {
+    Instanse = this;
+    engine::dontDestroyOnLoad(gameObject());
+    if (_settingBioms.size() < static_cast<std::size_t>(MinBioms)) {
+        // Only reachable when the field was never authored: a scene that sets it is checked while it loads.
+        engine::Log::error("BiomSetting on \"", gameObject().name(), "\": _settingBioms holds ", _settingBioms.size(),
+                           " biome settings, at least ", MinBioms,
+                           " are needed; upgrade windows stay closed and the upgrade count is 0");
+    }
+}
 
 bool BiomSetting::setSettingBioms(std::vector<BiomSettingScriptableObject> bioms, std::string& error) {
     if (bioms.size() < static_cast<std::size_t>(MinBioms)) {
@@ -16,27 +78,6 @@ bool BiomSetting::setSettingBioms(std::vector<BiomSettingScriptableObject> bioms
     }
     _settingBioms = std::move(bioms);
     return true;
-}
-
-bool BiomSetting::loadSettingBioms(const std::filesystem::path& contentDir, const std::vector<std::string>& assetNames,
-                                   std::string& error) {
-    std::vector<BiomSettingScriptableObject> bioms;
-    bioms.reserve(assetNames.size());
-    for (const auto& name : assetNames) {
-        const std::filesystem::path relative(name);
-        // Asset names are content paths: nothing outside the content folder is read.
-        if (name.empty() || relative.is_absolute() ||
-            std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; })) {
-            error = "BiomSetting: _settingBioms entry \"" + name + "\" is not a content path";
-            return false;
-        }
-        auto biom = BiomSettingScriptableObject::loadFile(contentDir / (name + ".json"), error);
-        if (!biom) {
-            return false;
-        }
-        bioms.push_back(*biom);
-    }
-    return setSettingBioms(std::move(bioms), error);
 }
 
 int BiomSetting::positionInBiom(int level) noexcept {
@@ -51,8 +92,9 @@ const BiomSettingScriptableObject& BiomSetting::GetCurrentBiomSetting(int currLv
     if (_settingBioms.empty()) {
         return none;
     }
+    // Biomes loop every MaxLevel levels, unlike scenes, which loop over the last LevelLoop.
     constexpr int biomLoop = StaticSetting::MaxLevel;
-    const int looped = currLvl > biomLoop ? (currLvl - biomLoop - 1) % biomLoop + 1 : currLvl;
+    const int looped = currLvl > biomLoop ? (currLvl - 1) % biomLoop + 1 : currLvl;
     int biom = looped > _lvlInBiom ? (looped - 1) / _lvlInBiom + 1 : 1;
     if (currLvl > biomLoop && biom == 1) {
         biom = 2; // looped levels never go back to the first biome
@@ -72,14 +114,14 @@ std::string BiomSetting::ItsX3_Or_X5_revard(int currLevel) { return positionInBi
 
 int BiomSetting::GetUpgradeCount(int currLvl) const {
     std::int64_t count = 0;
-    if (currLvl > 0 && !_settingBioms.empty()) {
+    if (currLvl > 0 && _settingBioms.size() >= static_cast<std::size_t>(MinBioms)) {
         count = _settingBioms.front().countUpgradesUpTo(std::min(currLvl, _lvlInBiom));
         if (currLvl > _lvlInBiom) {
             // Blocks after the first cycle through assets 2..last; summed per cycle so huge levels stay cheap.
             const std::int64_t rest = static_cast<std::int64_t>(currLvl) - _lvlInBiom;
             const std::int64_t fullBlocks = rest / _lvlInBiom;
             const int partial = static_cast<int>(rest % _lvlInBiom);
-            const std::int64_t cycle = static_cast<std::int64_t>(_settingBioms.size()) - 2;
+            const auto cycle = static_cast<std::int64_t>(_settingBioms.size()) - 2;
             std::int64_t cycleSum = 0;
             for (std::size_t j = 2; j < _settingBioms.size(); ++j) {
                 cycleSum += _settingBioms[j].countUpgradesUpTo(_lvlInBiom);

@@ -1,5 +1,7 @@
 #include "game/level/StaticSetting.h"
 
+#include "engine/Platform.h"
+#include "engine/Random.h"
 #include "game/level/BiomSetting.h"
 #include "game/level/MyDebug.h"
 
@@ -168,6 +170,10 @@ int StaticSetting::getMoneyForLevel(int moneyForLevel, float multiMoney) noexcep
     return saturate(static_cast<std::int64_t>(moneyForLevel) + saturatingTruncate(bonus));
 }
 
+int StaticSetting::getMoneyHeadShotForLevel(int moneyForLevel, int headShot) noexcept {
+    return getMoneyHeadShotForLevel(moneyForLevel, headShot, engine::Random::range(HeadShotRollMin, HeadShotRollMax + 1));
+}
+
 int StaticSetting::getMoneyHeadShotForLevel(int moneyForLevel, int headShot, int roll) noexcept {
     const std::int64_t h = 5 * static_cast<std::int64_t>(headShot);
     const std::int64_t percent = h < 0 ? roll : roll + std::min<std::int64_t>(h, 40);
@@ -231,6 +237,15 @@ bool StaticSetting::isTable(int screenWidth, int screenHeight) noexcept {
         return false;
     }
     return static_cast<float>(screenWidth) / static_cast<float>(screenHeight) > 0.5625f;
+}
+
+bool StaticSetting::isTable() {
+    const auto& platform = engine::Platform::current();
+    return isTable(platform.screenWidth(), platform.screenHeight());
+}
+
+bool StaticSetting::internetDown() {
+    return engine::Platform::current().reachability() == engine::NetworkReachability::NotReachable;
 }
 
 } // namespace game

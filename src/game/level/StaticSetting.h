@@ -11,7 +11,8 @@ namespace game {
 class BiomSetting;
 
 // The game's fixed constants and the level, price, reward and prize-queue arithmetic that every mode reads.
-// Everything here is pure: callers pass the level, the record fields and the random roll they hold.
+// Apart from the few that read the platform or its random source, the helpers are pure: callers pass the level
+// and the record fields they hold.
 class StaticSetting {
 public:
     StaticSetting() = delete;
@@ -89,7 +90,9 @@ public:
                                      std::string& lastCostUpdate);
 
     [[nodiscard]] static int getMoneyForLevel(int moneyForLevel, float multiMoney) noexcept;
-    // `roll` is the caller's uniform draw from HeadShotRollMin..HeadShotRollMax.
+    // Draws the roll from the engine's random source.
+    [[nodiscard]] static int getMoneyHeadShotForLevel(int moneyForLevel, int headShot) noexcept;
+    // `roll` is a uniform draw from HeadShotRollMin..HeadShotRollMax.
     [[nodiscard]] static int getMoneyHeadShotForLevel(int moneyForLevel, int headShot, int roll) noexcept;
 
     // Gift-box prize queue from the skin and first rifle ownership arrays; the inputs are not changed.
@@ -100,6 +103,8 @@ public:
 
     // Tablet layout: wider than 9:16.
     [[nodiscard]] static bool isTable(int screenWidth, int screenHeight) noexcept;
+    [[nodiscard]] static bool isTable();
+    [[nodiscard]] static bool internetDown();
 };
 
 } // namespace game
