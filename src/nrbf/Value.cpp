@@ -1,5 +1,6 @@
 #include "nrbf/Value.h"
 
+#include <bit>
 #include <utility>
 
 namespace nrbf {
@@ -175,6 +176,13 @@ bool Value::equals(const Value& other) const {
     if (const auto* a = std::get_if<ArrayPtr>(&storage_)) {
         const auto& o = std::get<ArrayPtr>(other.storage_);
         return *a == o || sameArray(**a, *o);
+    }
+    // Bit patterns, so a NaN read from a file equals itself after a rewrite.
+    if (const auto* f = std::get_if<float>(&storage_)) {
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(other.storage_));
+    }
+    if (const auto* d = std::get_if<double>(&storage_)) {
+        return std::bit_cast<std::uint64_t>(*d) == std::bit_cast<std::uint64_t>(std::get<double>(other.storage_));
     }
     return storage_ == other.storage_;
 }
