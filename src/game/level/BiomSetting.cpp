@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "game/level/GameController.h"
 #include "game/level/MyDebug.h"
 #include "game/level/StaticSetting.h"
 
@@ -108,6 +109,13 @@ bool BiomSetting::NeedToShotUpgradeWindows(int currLevel, bool slowBulletLevel) 
         return false;
     }
     return GetCurrentBiomSetting(currLevel).IsUpgrageLvl(positionInBiom(currLevel));
+}
+
+bool BiomSetting::NeedToShotUpgradeWindows(int currLevel) const {
+    const GameController* controller = GameController::gameController.get();
+    const bool slowBullet =
+        controller != nullptr && controller->gameType == GameController::GameTypes::SlowBullet;
+    return NeedToShotUpgradeWindows(currLevel, slowBullet);
 }
 
 std::string BiomSetting::ItsX3_Or_X5_revard(int currLevel) { return positionInBiom(currLevel) == 12 ? "x5" : "x3"; }

@@ -42,6 +42,8 @@ public:
     [[nodiscard]] const BiomSettingScriptableObject& GetCurrentBiomSetting(int currLvl) const noexcept;
     // The window never opens in curved-bullet levels; the caller says whether the current level is one.
     [[nodiscard]] bool NeedToShotUpgradeWindows(int currLevel, bool slowBulletLevel) const noexcept;
+    // The level type is the current level controller's, when there is one.
+    [[nodiscard]] bool NeedToShotUpgradeWindows(int currLevel) const;
     [[nodiscard]] static std::string ItsX3_Or_X5_revard(int currLevel);
     [[nodiscard]] int GetUpgradeCount(int currLvl) const;
 

@@ -3,6 +3,7 @@
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "game/level/BiomSetting.h"
+#include "game/level/GameController.h"
 #include "game/level/MyDebug.h"
 
 #include <algorithm>
@@ -108,6 +109,11 @@ int StaticSetting::getLoopCount(int currentLevel) noexcept {
     return 1 + subtractionsUntilAtMost(currentLevel, MaxLevel, LevelLoop);
 }
 
+int StaticSetting::getLoopCount() {
+    const GameController* controller = GameController::gameController.get();
+    return controller != nullptr ? getLoopCount(controller->CurrLevel()) : 1;
+}
+
 int StaticSetting::GetLoopCountCurve(int curr) noexcept {
     return 1 + subtractionsUntilAtMost(curr, SlowBulletLevelLoop, SlowBulletLevelLoop);
 }
@@ -127,6 +133,13 @@ int StaticSetting::getCurrLevelFilBoxProcent(int currLevel, std::string_view sta
     MyDebug::Log("getCurrLevelFilBoxProcent currLevel=" + std::to_string(currLevel) +
                  " startOrEnd=" + std::string(startOrEnd) + " return=" + std::to_string(result));
     return result;
+}
+
+int StaticSetting::getCurrLevelFilBoxProcent(int currLevel, std::string_view startOrEnd) {
+    const GameController* controller = GameController::gameController.get();
+    const bool slowBullet =
+        controller != nullptr && controller->gameType == GameController::GameTypes::SlowBullet;
+    return getCurrLevelFilBoxProcent(currLevel, startOrEnd, slowBullet);
 }
 
 StaticSetting::CostUpdate StaticSetting::costUpdateFor(int count, std::string_view storedCurrent,
@@ -162,6 +175,19 @@ std::string StaticSetting::getCostUpdate(int curLevel, const BiomSetting& biom, 
     currCostUpdate = std::move(cost.current);
     lastCostUpdate = std::move(cost.previous);
     return currCostUpdate;
+}
+
+std::string StaticSetting::getCostUpdate(int curLevel) {
+    GameController* controller = GameController::gameController.get();
+    const BiomSetting* biom = BiomSetting::Instanse.get();
+    if (controller == nullptr || biom == nullptr) {
+        // Nothing to read the count from or store the pair in: quote the first price, change nothing.
+        MyDebug::LogError("getCostUpdate: no level controller or biome setting; quoting the first price");
+        return costUpdateFor(1, {}, {}).current;
+    }
+    std::string price = getCostUpdate(curLevel, *biom, controller->CurrCostUpdate, controller->LastCostUpdate);
+    controller->saveGame();
+    return price;
 }
 
 int StaticSetting::getMoneyForLevel(int moneyForLevel, float multiMoney) noexcept {

@@ -68,6 +68,8 @@ public:
     [[nodiscard]] static int getLoopCount(int currentLevel) noexcept;
     [[nodiscard]] static int GetLoopCountArcade(int level) noexcept { return getLoopCount(level); }
     [[nodiscard]] static int GetLoopCountCurve(int curr) noexcept;
+    // For the current level controller's level; 1 between level scenes.
+    [[nodiscard]] static int getLoopCount();
 
     [[nodiscard]] static int getCurrLevelUpdate(int currLevel) noexcept;
 
@@ -75,6 +77,8 @@ public:
     // Curved-bullet levels have no gift box; levels below 1 read nothing and give 0.
     [[nodiscard]] static int getCurrLevelFilBoxProcent(int currLevel, std::string_view startOrEnd,
                                                        bool slowBulletLevel);
+    // The level type is the current level controller's.
+    [[nodiscard]] static int getCurrLevelFilBoxProcent(int currLevel, std::string_view startOrEnd);
 
     // One step of the upgrade price sequence for upgrade-window count n, given the stored pair.
     struct CostUpdate {
@@ -88,6 +92,9 @@ public:
     // owns the record and writes it); returns the current price text.
     static std::string getCostUpdate(int curLevel, const BiomSetting& biom, std::string& currCostUpdate,
                                      std::string& lastCostUpdate);
+    // The same on BiomSetting::Instanse and the current level controller's pair, which it then saves.
+    // Ask once per upgrade window: past the table every call advances the price.
+    static std::string getCostUpdate(int curLevel);
 
     [[nodiscard]] static int getMoneyForLevel(int moneyForLevel, float multiMoney) noexcept;
     // Draws the roll from the engine's random source.
