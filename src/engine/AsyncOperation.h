@@ -15,6 +15,7 @@ public:
 
 private:
     friend class SceneManager;
+    friend class Engine;
     float progress_ = 0.0f;
     int framesLeft_ = 3;
     bool done_ = false;

@@ -37,6 +37,9 @@ public:
 
     // Copies an object tree through the registry (authored fields only); references into the tree follow the copy.
     static GameObject& cloneTree(const GameObject& original, int scene);
+
+private:
+    class TreeBuilder;
 };
 
 } // namespace engine

@@ -109,10 +109,12 @@ private:
     friend void dontDestroyOnLoad(GameObject&);
     friend GameObject& instantiate(const Prefab&, Transform*);
     friend GameObject& instantiate(const GameObject&, Transform*);
+    friend GameObject& instantiate(const Prefab&, const glm::vec3&, const glm::quat&, Transform*);
+    friend GameObject& instantiate(const GameObject&, const glm::vec3&, const glm::quat&, Transform*);
 
     struct Invocation {
         ObjectId component;
-        const MethodInfo* method = nullptr;
+        std::string method;
         double due = 0.0;
         float repeat = -1.0f; // < 0: once
         int createdFrame = 0;
@@ -144,6 +146,8 @@ private:
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& component);
     void discardBuilt(GameObject& root) noexcept;
+    // Drops every object still being built that was created at or after the store position.
+    void discardBuildingSince(std::size_t mark) noexcept;
     void finishBuilt(GameObject& root, int scene);
     void setSceneRecursive(GameObject& object, int scene);
     void compactObjects();
@@ -195,7 +199,8 @@ private:
     bool quitting_ = false;
 };
 
-// Destroys at the end of the frame, or after a game-time delay (then at the end of that frame).
+// Destroys at the end of the frame (the next one when called between frames), or after a game-time delay
+// (then at the end of that frame).
 void destroy(GameObject& object, float delaySeconds = 0.0f);
 void destroy(Component& component, float delaySeconds = 0.0f);
 

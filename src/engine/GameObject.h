@@ -54,9 +54,10 @@ public:
     Component* addComponent(std::string_view typeName);
 
     // The first component of the type, or nullptr. Valid only within the current call: store a Ref.
+    // Components whose destroy is pending (applied at the end of the frame) are still found.
     template <class T> [[nodiscard]] T* getComponent() const noexcept {
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->isDestroyPending()) {
+            if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr) {
                 return match;
             }
         }
@@ -65,7 +66,7 @@ public:
     template <class T> [[nodiscard]] std::vector<T*> getComponents() const {
         std::vector<T*> result;
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->isDestroyPending()) {
+            if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr) {
                 result.push_back(match);
             }
         }
@@ -102,7 +103,6 @@ public:
     template <class T> static Component* matches(Component* component) {
         return dynamic_cast<T*>(component) != nullptr ? component : nullptr;
     }
-    template <class T> static T* castMatch(Component* component) { return dynamic_cast<T*>(component); }
 
 private:
     friend class Engine;

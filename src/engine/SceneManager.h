@@ -33,6 +33,9 @@ public:
 
     // Handle of the scene that holds persistent objects.
     static constexpr int persistentScene = 1;
+
+private:
+    static std::shared_ptr<AsyncOperation> refused();
 };
 
 } // namespace engine

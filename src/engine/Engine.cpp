@@ -1,0 +1,676 @@
+#include "engine/Engine.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/ContentError.h"
+#include "engine/ContentLoader.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefab.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <exception>
+
+namespace engine {
+
+namespace {
+Engine* currentEngine = nullptr;
+
+// A physics backlog beyond this is dropped, so one long frame cannot stall the next ones.
+constexpr int kMaxPhysicsStepsPerFrame = 50;
+constexpr double kTimeSlack = 1e-6;
+
+template <class Fn> void guarded(Component& component, const char* hook, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& error) {
+        Log::error(hook, " of \"", component.name(), "\" failed: ", error.what());
+    } catch (...) {
+        Log::error(hook, " of \"", component.name(), "\" failed");
+    }
+}
+
+void collectTree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.transform().children()) {
+        collectTree(child->gameObject(), out);
+    }
+}
+
+AssetTable loadAssets(const std::filesystem::path& folder) {
+    try {
+        return AssetTable::load(folder);
+    } catch (const ContentError& error) {
+        Log::error(error.what());
+        return {};
+    }
+}
+
+BuildList loadBuildList(const std::filesystem::path& folder) {
+    try {
+        return BuildList::load(folder);
+    } catch (const ContentError& error) {
+        Log::error(error.what());
+        return {};
+    }
+}
+} // namespace
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      platform_(config_.dataFolder, config_.screenWidth, config_.screenHeight, config_.seed),
+      preferences_(config_.dataFolder / Preferences::fileName), buildList_(loadBuildList(config_.contentFolder)),
+      assets_(loadAssets(config_.contentFolder)) {
+    assert(currentEngine == nullptr && "only one Engine may live at a time");
+    currentEngine = this;
+    detail::timeState() = detail::TimeState{};
+    activeScene_ = {"", -1, nextSceneHandle_++};
+}
+
+Engine::~Engine() {
+    quitting_ = true;
+    for (GameObject* object : allObjects()) {
+        for (const auto& component : object->components_) {
+            if (component->awoken_) {
+                guarded(*component, "OnApplicationQuit", [&] { component->OnApplicationQuit(); });
+            }
+        }
+    }
+    std::vector<ObjectId> everything;
+    for (const auto& object : objects_) {
+        if (object && object->transform().parent() == nullptr && !object->destroyed_) {
+            everything.push_back(object->id());
+        }
+    }
+    destroyQueue_.insert(destroyQueue_.end(), everything.begin(), everything.end());
+    applyDestroys();
+    routines_.stopAll();
+    invocations_.clear();
+    systems_.clear();
+    objects_.clear();
+    currentEngine = nullptr;
+}
+
+Engine& Engine::current() noexcept {
+    assert(currentEngine != nullptr && "no Engine is running");
+    return *currentEngine;
+}
+
+bool Engine::exists() noexcept { return currentEngine != nullptr; }
+
+void Engine::step() { step(config_.frameDelta); }
+
+void Engine::step(float dt) {
+    assert(!inFrame_ && "Engine::step called from inside a frame");
+    dt = std::max(0.0f, dt);
+    inFrame_ = true;
+    auto& clock = detail::timeState();
+    ++clock.frameCount;
+    clock.unscaledDelta = dt;
+    clock.delta = dt * clock.scale;
+    clock.time += clock.delta;
+    clock.unscaledTime += dt;
+
+    dispatcher_.drain();
+    advanceAsyncLoads();
+    mergeNewComponents();
+    runStarts();
+    for (auto& system : systems_) {
+        system->frameBegin();
+    }
+    runFixedSteps();
+    for (auto& hook : inputHooks_) {
+        hook();
+    }
+    for (auto& system : systems_) {
+        system->input();
+    }
+    runUpdates();
+    routines_.resumeFramePhase();
+    runInvocations();
+    runLateUpdates();
+    for (auto& hook : tweenHooks_) {
+        hook();
+    }
+    for (auto& system : systems_) {
+        system->tweens();
+    }
+    routines_.resumeEndOfFramePhase();
+    for (auto& system : systems_) {
+        system->endOfFrame();
+    }
+    applyDestroys();
+    applyPendingLoad();
+    for (auto& system : systems_) {
+        system->frameEnd();
+    }
+    inFrame_ = false;
+}
+
+void Engine::runFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        step();
+    }
+}
+
+void Engine::runSeconds(float seconds) {
+    const double end = detail::timeState().unscaledTime + seconds - kTimeSlack;
+    while (detail::timeState().unscaledTime < end) {
+        step();
+    }
+}
+
+std::vector<GameObject*> Engine::allObjects() const {
+    std::vector<GameObject*> result;
+    result.reserve(objects_.size());
+    for (const auto& object : objects_) {
+        if (object && !object->building_ && !object->destroyed_) {
+            result.push_back(object.get());
+        }
+    }
+    return result;
+}
+
+std::vector<GameObject*> Engine::rootObjects(int scene) const {
+    std::vector<GameObject*> result;
+    for (const auto& object : objects_) {
+        if (object && !object->building_ && !object->destroyed_ && object->scene_ == scene &&
+            object->transform().parent() == nullptr) {
+            result.push_back(object.get());
+        }
+    }
+    return result;
+}
+
+// Objects and components.
+
+GameObject& Engine::newObject(std::string name, int scene, bool building) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    GameObject& result = *object;
+    result.scene_ = scene;
+    result.building_ = building;
+    auto transform = std::make_unique<Transform>();
+    transform->owner_ = &result;
+    transform->sequence_ = nextSequence_++;
+    transform->awoken_ = true;
+    result.transform_ = transform.get();
+    result.components_.push_back(std::move(transform));
+    objects_.push_back(std::move(object));
+    return result;
+}
+
+void Engine::registerComponent(Component& component) {
+    component.sequence_ = nextSequence_++;
+    newComponents_.push_back(&component);
+}
+
+void Engine::mergeNewComponents() {
+    if (newComponents_.empty()) {
+        return;
+    }
+    auto byOrder = [](const Component* a, const Component* b) {
+        return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
+    };
+    const std::size_t middle = updateList_.size();
+    for (Component* component : newComponents_) {
+        component->inUpdateList_ = true;
+        updateList_.push_back(component);
+    }
+    newComponents_.clear();
+    std::stable_sort(updateList_.begin() + static_cast<std::ptrdiff_t>(middle), updateList_.end(), byOrder);
+    std::inplace_merge(updateList_.begin(), updateList_.begin() + static_cast<std::ptrdiff_t>(middle),
+                       updateList_.end(), byOrder);
+}
+
+void Engine::enableComponent(Component& component) {
+    GameObject& owner = *component.owner_;
+    if (owner.building_ || component.destroyed_ || !owner.activeInHierarchy()) {
+        return;
+    }
+    if (!component.awoken_) {
+        component.awoken_ = true;
+        guarded(component, "Awake", [&] { component.Awake(); });
+        // Awake may have switched its own object off.
+        if (component.destroyed_ || !owner.activeInHierarchy()) {
+            return;
+        }
+    }
+    if (component.enabled_ && !component.enabledCalled_) {
+        component.enabledCalled_ = true;
+        guarded(component, "OnEnable", [&] { component.OnEnable(); });
+        if (!component.started_ && !component.startQueued_) {
+            component.startQueued_ = true;
+            startQueue_.push_back(component.id());
+        }
+    }
+}
+
+void Engine::disableComponent(Component& component) {
+    if (!component.enabledCalled_) {
+        return;
+    }
+    component.enabledCalled_ = false;
+    guarded(component, "OnDisable", [&] { component.OnDisable(); });
+}
+
+void Engine::enableComponents(std::vector<Component*>& components) {
+    std::stable_sort(components.begin(), components.end(),
+                     [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    // Ids, since a hook may destroy or deactivate what comes later.
+    std::vector<ObjectId> ids;
+    ids.reserve(components.size());
+    for (Component* component : components) {
+        ids.push_back(component->id());
+    }
+    for (ObjectId id : ids) {
+        if (auto* component = static_cast<Component*>(ObjectRegistry::resolve(id))) {
+            enableComponent(*component);
+        }
+    }
+}
+
+void Engine::activateTree(GameObject& root) {
+    if (!root.activeInHierarchy()) {
+        return;
+    }
+    std::vector<Component*> components;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* object = stack.back();
+        stack.pop_back();
+        if (!object->activeSelf_ || object->building_) {
+            continue;
+        }
+        for (const auto& component : object->components_) {
+            if (component.get() != object->transform_) {
+                components.push_back(component.get());
+            }
+        }
+        const auto& children = object->transform().children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            stack.push_back(&(*child)->gameObject());
+        }
+    }
+    enableComponents(components);
+}
+
+void Engine::deactivateTree(GameObject& root) {
+    std::vector<GameObject*> tree;
+    collectTree(root, tree);
+    std::vector<ObjectId> ids;
+    for (GameObject* object : tree) {
+        for (const auto& component : object->components_) {
+            ids.push_back(component->id());
+        }
+    }
+    for (ObjectId id : ids) {
+        auto* component = static_cast<Component*>(ObjectRegistry::resolve(id));
+        if (component == nullptr) {
+            continue;
+        }
+        // A hook earlier in the walk may have switched part of the tree back on.
+        if (!component->owner_->activeInHierarchy()) {
+            disableComponent(*component);
+            if (component->routineCount_ > 0) {
+                component->routineCount_ = 0;
+                routines_.stopOwnedBy(component->id());
+            }
+        }
+    }
+}
+
+void Engine::requestDestroy(Object& object) {
+    if (object.destroyed_ || object.destroyPending_) {
+        return;
+    }
+    object.destroyPending_ = true;
+    destroyQueue_.push_back(object.id());
+}
+
+void Engine::applyDestroys() {
+    const double now = detail::timeState().time;
+    if (!delayedDestroys_.empty()) {
+        for (DelayedDestroy& delayed : delayedDestroys_) {
+            if (now + kTimeSlack >= delayed.due) {
+                if (Object* object = ObjectRegistry::resolve(delayed.object)) {
+                    requestDestroy(*object);
+                }
+                delayed.object = {};
+            }
+        }
+        std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.object.isNull(); });
+    }
+    if (destroyQueue_.empty()) {
+        return;
+    }
+    std::vector<Object*> doomed;
+    // OnDestroy may destroy more; those are applied in the same pass.
+    for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
+        std::vector<ObjectId> batch;
+        batch.swap(destroyQueue_);
+        std::vector<Component*> components;
+        for (ObjectId id : batch) {
+            Object* object = ObjectRegistry::resolve(id);
+            if (object == nullptr || object->destroyed_) {
+                continue;
+            }
+            if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+                std::vector<GameObject*> tree;
+                collectTree(*gameObject, tree);
+                for (GameObject* member : tree) {
+                    if (member->destroyed_) {
+                        continue;
+                    }
+                    member->destroyed_ = true;
+                    doomed.push_back(member);
+                    for (const auto& component : member->components_) {
+                        if (!component->destroyed_) {
+                            components.push_back(component.get());
+                        }
+                    }
+                }
+            } else if (auto* component = dynamic_cast<Component*>(object)) {
+                components.push_back(component);
+            }
+        }
+        for (Component* component : components) {
+            component->destroyPending_ = true;
+            disableComponent(*component);
+        }
+        for (Component* component : components) {
+            if (component->awoken_ && component != component->owner_->transform_) {
+                guarded(*component, "OnDestroy", [&] { component->OnDestroy(); });
+            }
+        }
+        for (Component* component : components) {
+            component->destroyed_ = true;
+            component->enabledCalled_ = false;
+            if (component->routineCount_ > 0) {
+                component->routineCount_ = 0;
+                routines_.stopOwnedBy(component->id());
+            }
+            doomed.push_back(component);
+        }
+    }
+
+    std::erase_if(updateList_, [](const Component* c) { return c->destroyed_; });
+    std::erase_if(newComponents_, [](const Component* c) { return c->destroyed_; });
+    // Components destroyed on their own leave their objects now; whole objects go below.
+    for (Object* object : doomed) {
+        if (auto* component = dynamic_cast<Component*>(object)) {
+            GameObject& owner = *component->owner_;
+            if (!owner.destroyed_) {
+                std::erase_if(owner.components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+            }
+        }
+    }
+    for (Object* object : doomed) {
+        if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+            Transform* parent = gameObject->transform().parent();
+            if (parent != nullptr && !parent->gameObject().destroyed_) {
+                parent->detachChild(gameObject->transform());
+            }
+        }
+    }
+    for (auto& object : objects_) {
+        if (object && object->destroyed_) {
+            object.reset();
+        }
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+}
+
+void Engine::setSceneRecursive(GameObject& object, int scene) {
+    object.scene_ = scene;
+    for (Transform* child : object.transform().children()) {
+        setSceneRecursive(child->gameObject(), scene);
+    }
+}
+
+void Engine::discardBuilt(GameObject& root) noexcept {
+    std::vector<GameObject*> tree;
+    collectTree(root, tree);
+    if (Transform* parent = root.transform().parent()) {
+        parent->detachChild(root.transform());
+    }
+    for (GameObject* member : tree) {
+        member->destroyed_ = true;
+        for (const auto& component : member->components_) {
+            component->destroyed_ = true;
+        }
+    }
+    std::erase_if(newComponents_, [](const Component* c) { return c->destroyed_; });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o && o->destroyed_; });
+}
+
+void Engine::discardBuildingSince(std::size_t mark) noexcept {
+    for (std::size_t i = mark; i < objects_.size(); ++i) {
+        GameObject* object = objects_[i].get();
+        if (object == nullptr || !object->building_) {
+            continue;
+        }
+        if (Transform* parent = object->transform().parent(); parent != nullptr && !parent->gameObject().building_) {
+            parent->detachChild(object->transform());
+        }
+        object->destroyed_ = true;
+        for (const auto& component : object->components_) {
+            component->destroyed_ = true;
+        }
+    }
+    std::erase_if(newComponents_, [](const Component* c) { return c->destroyed_; });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o && o->destroyed_; });
+}
+
+void Engine::finishBuilt(GameObject& root, int scene) {
+    std::vector<GameObject*> tree;
+    collectTree(root, tree);
+    for (GameObject* member : tree) {
+        member->building_ = false;
+        member->scene_ = scene;
+    }
+}
+
+// Frame phases.
+
+void Engine::runStarts() {
+    if (startQueue_.empty()) {
+        return;
+    }
+    std::vector<ObjectId> batch;
+    batch.swap(startQueue_);
+    for (ObjectId id : batch) {
+        auto* component = static_cast<Component*>(ObjectRegistry::resolve(id));
+        if (component == nullptr || component->destroyed_) {
+            continue;
+        }
+        component->startQueued_ = false;
+        if (component->started_ || !component->enabledCalled_) {
+            continue;
+        }
+        component->started_ = true;
+        guarded(*component, "Start", [&] { component->Start(); });
+    }
+}
+
+void Engine::runFixedSteps() {
+    auto& clock = detail::timeState();
+    int steps = 0;
+    while (clock.fixedTime + clock.fixedDelta <= clock.time + kTimeSlack) {
+        if (steps == kMaxPhysicsStepsPerFrame) {
+            clock.fixedTime = clock.time;
+            break;
+        }
+        ++steps;
+        clock.fixedTime += clock.fixedDelta;
+        clock.inFixedStep = true;
+        const float dt = clock.fixedDelta;
+        for (std::size_t i = 0; i < updateList_.size(); ++i) {
+            Component* component = updateList_[i];
+            if (component->enabledCalled_ && component->started_ &&
+                (component->skip_ & Component::kSkipFixedUpdate) == 0) {
+                guarded(*component, "FixedUpdate", [&] { component->FixedUpdate(); });
+            }
+        }
+        for (auto& hook : physicsHooks_) {
+            hook(dt);
+        }
+        for (auto& system : systems_) {
+            system->physicsStep(dt);
+        }
+        clock.inFixedStep = false;
+    }
+}
+
+void Engine::runUpdates() {
+    for (std::size_t i = 0; i < updateList_.size(); ++i) {
+        Component* component = updateList_[i];
+        if (component->enabledCalled_ && component->started_ && (component->skip_ & Component::kSkipUpdate) == 0) {
+            guarded(*component, "Update", [&] { component->Update(); });
+        }
+    }
+}
+
+void Engine::runLateUpdates() {
+    for (std::size_t i = 0; i < updateList_.size(); ++i) {
+        Component* component = updateList_[i];
+        if (component->enabledCalled_ && component->started_ &&
+            (component->skip_ & Component::kSkipLateUpdate) == 0) {
+            guarded(*component, "LateUpdate", [&] { component->LateUpdate(); });
+        }
+    }
+}
+
+void Engine::runInvocations() {
+    if (invocations_.empty()) {
+        return;
+    }
+    const auto& clock = detail::timeState();
+    const std::size_t count = invocations_.size();
+    for (std::size_t i = 0; i < count && i < invocations_.size(); ++i) {
+        if (invocations_[i].cancelled || invocations_[i].createdFrame >= clock.frameCount ||
+            clock.time + kTimeSlack < invocations_[i].due) {
+            continue;
+        }
+        auto* component = static_cast<Component*>(ObjectRegistry::resolve(invocations_[i].component));
+        if (component == nullptr || component->destroyed_ || component->destroyPending_) {
+            invocations_[i].cancelled = true;
+            continue;
+        }
+        const std::string method = invocations_[i].method;
+        if (invocations_[i].repeat > 0.0f) {
+            invocations_[i].due += invocations_[i].repeat;
+        } else {
+            invocations_[i].cancelled = true;
+        }
+        // The call may add invocations (and move the vector): nothing of it is touched afterwards.
+        ComponentRegistry::call(*component, method);
+    }
+    std::erase_if(invocations_, [](const Invocation& i) { return i.cancelled; });
+}
+
+// Scenes.
+
+void Engine::requestLoad(const BuildScene* scene, std::shared_ptr<AsyncOperation> operation) {
+    pendingLoad_ = PendingLoad{scene, std::move(operation)};
+    if (!inFrame_) {
+        applyPendingLoad();
+    }
+}
+
+void Engine::applyPendingLoad() {
+    if (!pendingLoad_) {
+        return;
+    }
+    PendingLoad load = std::move(*pendingLoad_);
+    pendingLoad_.reset();
+    const bool loaded = load.scene != nullptr && loadSceneNow(*load.scene);
+    if (load.operation) {
+        load.operation->done_ = true;
+        load.operation->failed_ = !loaded;
+        load.operation->progress_ = loaded ? 1.0f : load.operation->progress_;
+    }
+}
+
+bool Engine::loadSceneNow(const BuildScene& scene) {
+    std::vector<GameObject*> built;
+    const int handle = nextSceneHandle_++;
+    try {
+        if (!isSafeContentPath(scene.file)) {
+            throw ContentError(scene.file, "", "", "scene file path is not a plain content path");
+        }
+        const nlohmann::json document = ContentLoader::readJson(config_.contentFolder / scene.file, scene.file);
+        built = ContentLoader::buildScene(document, scene.file, handle);
+    } catch (const ContentError& error) {
+        Log::error("scene \"", scene.name, "\" not loaded: ", error.what());
+        return false;
+    }
+
+    const int oldScene = activeScene_.handle;
+    for (auto& system : systems_) {
+        system->sceneUnloading(oldScene);
+    }
+    for (const auto& object : objects_) {
+        if (object && !object->building_ && object->scene_ != SceneManager::persistentScene &&
+            object->transform().parent() == nullptr) {
+            requestDestroy(*object);
+        }
+    }
+    applyDestroys();
+    // The old scene's routines on the global runner are not touched: plain objects own those.
+
+    activeScene_ = {scene.name, scene.index, handle};
+    std::vector<Component*> components;
+    for (GameObject* root : built) {
+        finishBuilt(*root, handle);
+    }
+    for (GameObject* root : built) {
+        std::vector<GameObject*> stack{root};
+        while (!stack.empty()) {
+            GameObject* object = stack.back();
+            stack.pop_back();
+            if (!object->activeSelf_) {
+                continue;
+            }
+            for (const auto& component : object->components_) {
+                if (component.get() != object->transform_) {
+                    components.push_back(component.get());
+                }
+            }
+            const auto& children = object->transform().children();
+            for (auto child = children.rbegin(); child != children.rend(); ++child) {
+                stack.push_back(&(*child)->gameObject());
+            }
+        }
+    }
+    enableComponents(components);
+    for (auto& system : systems_) {
+        system->sceneLoaded(handle);
+    }
+    sceneLoaded_.raise(activeScene_);
+    return true;
+}
+
+void Engine::advanceAsyncLoads() {
+    for (AsyncLoad& load : asyncLoads_) {
+        AsyncOperation& op = *load.operation;
+        if (op.activationQueued_) {
+            continue;
+        }
+        if (op.framesLeft_ > 0) {
+            --op.framesLeft_;
+            op.progress_ = 0.9f * static_cast<float>(3 - op.framesLeft_) / 3.0f;
+            continue;
+        }
+        op.progress_ = 0.9f;
+        if (op.allowActivation_) {
+            op.activationQueued_ = true;
+            pendingLoad_ = PendingLoad{load.scene, load.operation};
+        }
+    }
+    std::erase_if(asyncLoads_, [](const AsyncLoad& load) { return load.operation->activationQueued_; });
+}
+
+} // namespace engine

@@ -1,0 +1,221 @@
+#include "engine/GameObject.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : Object(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+GameObject& GameObject::create(std::string name, Transform* parent) {
+    Engine& engine = Engine::current();
+    GameObject& object = engine.newObject(std::move(name), engine.activeScene_.handle, false);
+    if (parent != nullptr) {
+        object.transform().setParent(parent, false);
+    }
+    return object;
+}
+
+void GameObject::setName(std::string name) { Object::setName(std::move(name)); }
+
+void GameObject::setLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::warning("layer ", layer, " of \"", name(), "\" is outside 0..31; clamped");
+        layer = std::clamp(layer, 0, 31);
+    }
+    layer_ = layer;
+}
+
+bool GameObject::activeInHierarchy() const noexcept {
+    for (const Transform* at = transform_; at != nullptr; at = at->parent()) {
+        if (!at->gameObject().activeSelf_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameObject::setActive(bool active) {
+    if (active == activeSelf_) {
+        return;
+    }
+    const bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    if (building_) {
+        return;
+    }
+    const bool isActive = activeInHierarchy();
+    if (isActive && !wasActive) {
+        Engine::current().activateTree(*this);
+    } else if (!isActive && wasActive) {
+        Engine::current().deactivateTree(*this);
+    }
+}
+
+void GameObject::attach(std::unique_ptr<Component> component, const std::type_info& type) {
+    Engine& engine = Engine::current();
+    Component& added = *component;
+    added.owner_ = this;
+    added.descriptor_ = ComponentRegistry::instance().find(std::type_index(type));
+    added.order_ = added.descriptor_ != nullptr ? added.descriptor_->executionOrder() : 0;
+    components_.push_back(std::move(component));
+    engine.registerComponent(added);
+    if (!building_ && activeInHierarchy()) {
+        engine.enableComponent(added);
+    }
+}
+
+Component* GameObject::addComponent(std::string_view typeName) {
+    const ComponentDescriptor* descriptor = ComponentRegistry::instance().find(typeName);
+    if (descriptor == nullptr) {
+        Log::error("addComponent: no component type \"", typeName, "\"");
+        return nullptr;
+    }
+    std::unique_ptr<Component> component = descriptor->create();
+    if (!component) {
+        Log::error("addComponent: \"", typeName, "\" cannot be made without arguments");
+        return nullptr;
+    }
+    Component* result = component.get();
+    attach(std::move(component), typeid(*result));
+    return result;
+}
+
+Component* GameObject::findInChildren(Matcher match, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) {
+        return nullptr;
+    }
+    for (const auto& component : components_) {
+        if (Component* found = match(component.get())) {
+            return found;
+        }
+    }
+    for (Transform* child : transform_->children()) {
+        const GameObject& object = child->gameObject();
+        if (!includeInactive && !object.activeSelf_) {
+            continue;
+        }
+        if (Component* found = object.findInChildren(match, includeInactive)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void GameObject::collectInChildren(Matcher match, bool includeInactive, std::vector<Component*>& out) const {
+    if (!includeInactive && !activeInHierarchy()) {
+        return;
+    }
+    for (const auto& component : components_) {
+        if (Component* found = match(component.get())) {
+            out.push_back(found);
+        }
+    }
+    for (Transform* child : transform_->children()) {
+        const GameObject& object = child->gameObject();
+        if (includeInactive || object.activeSelf_) {
+            object.collectInChildren(match, includeInactive, out);
+        }
+    }
+}
+
+Component* GameObject::findInParents(Matcher match) const {
+    for (const Transform* at = transform_; at != nullptr; at = at->parent()) {
+        for (const auto& component : at->gameObject().components_) {
+            if (Component* found = match(component.get())) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool GameObject::sendMessage(std::string_view method) {
+    std::vector<Ref<Component>> targets;
+    for (const auto& component : components_) {
+        if (component->descriptor() != nullptr && component->descriptor()->findMethod(method) != nullptr) {
+            targets.emplace_back(component.get());
+        }
+    }
+    for (const Ref<Component>& target : targets) {
+        if (Component* component = target.get()) {
+            ComponentRegistry::call(*component, method);
+        }
+    }
+    return !targets.empty();
+}
+
+GameObject* GameObject::find(std::string_view nameOrPath) {
+    Engine& engine = Engine::current();
+    const std::size_t slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        const std::string_view rootName = nameOrPath.substr(0, slash);
+        for (GameObject* object : engine.allObjects()) {
+            if (object->transform().parent() == nullptr && object->name() == rootName) {
+                if (Transform* found = object->transform().find(nameOrPath.substr(slash + 1))) {
+                    if (found->gameObject().activeInHierarchy()) {
+                        return &found->gameObject();
+                    }
+                }
+            }
+        }
+        return nullptr;
+    }
+    for (GameObject* object : engine.allObjects()) {
+        if (object->name() == nameOrPath && object->activeInHierarchy()) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::findWithTag(std::string_view tag) {
+    for (GameObject* object : Engine::current().allObjects()) {
+        if (object->tag_ == tag && object->activeInHierarchy()) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> result;
+    for (GameObject* object : Engine::current().allObjects()) {
+        if (object->tag_ == tag && object->activeInHierarchy()) {
+            result.push_back(object);
+        }
+    }
+    return result;
+}
+
+void dontDestroyOnLoad(GameObject& object) {
+    Transform& root = object.transform().root();
+    if (&root != &object.transform()) {
+        Log::warning("dontDestroyOnLoad: \"", object.name(), "\" is not a root; its root \"", root.name(),
+                     "\" persists");
+    }
+    Engine::current().setSceneRecursive(root.gameObject(), SceneManager::persistentScene);
+}
+
+namespace detail {
+void collectComponents(GameObject::Matcher match, bool includeInactive, std::vector<Component*>& out) {
+    for (GameObject* object : Engine::current().allObjects()) {
+        if (!includeInactive && !object->activeInHierarchy()) {
+            continue;
+        }
+        for (const auto& component : object->components()) {
+            if (Component* found = match(component.get())) {
+                out.push_back(found);
+            }
+        }
+    }
+}
+} // namespace detail
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+bool echoLines = true;
+std::vector<Log::Capture*>& captures() {
+    static std::vector<Log::Capture*> active;
+    return active;
+}
+const char* prefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info:
+        return "";
+    case LogLevel::Warning:
+        return "warning: ";
+    case LogLevel::Error:
+        return "error: ";
+    }
+    return "";
+}
+} // namespace
+
+void Log::write(LogLevel level, std::string_view line) {
+    for (Capture* capture : captures()) {
+        capture->lines_.push_back({level, std::string(line)});
+    }
+    if (echoLines) {
+        std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
+    }
+}
+
+void Log::setEcho(bool echo) noexcept { echoLines = echo; }
+bool Log::echo() noexcept { return echoLines; }
+
+Log::Capture::Capture() { captures().push_back(this); }
+Log::Capture::~Capture() { std::erase(captures(), this); }
+
+bool Log::Capture::contains(std::string_view text) const {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [text](const Line& line) { return line.text.find(text) != std::string::npos; });
+}
+
+bool Log::Capture::contains(LogLevel level, std::string_view text) const {
+    return std::any_of(lines_.begin(), lines_.end(), [level, text](const Line& line) {
+        return line.level == level && line.text.find(text) != std::string::npos;
+    });
+}
+
+std::size_t Log::Capture::count(LogLevel level) const {
+    return static_cast<std::size_t>(
+        std::count_if(lines_.begin(), lines_.end(), [level](const Line& line) { return line.level == level; }));
+}
+
+} // namespace engine
