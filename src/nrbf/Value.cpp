@@ -1,6 +1,7 @@
 #include "nrbf/Value.h"
 
 #include <bit>
+#include <set>
 #include <utility>
 
 namespace nrbf {
@@ -138,53 +139,63 @@ ArrayPtr Value::asArray() const {
 
 namespace {
 
-bool sameClass(const ClassObject& a, const ClassObject& b);
-bool sameArray(const ArrayObject& a, const ArrayObject& b);
+// Pairs already compared (or being compared): shared objects are compared once, so a graph that
+// reaches one object by many paths costs no more than its size.
+using Compared = std::set<std::pair<const void*, const void*>>;
 
-bool sameValues(const std::vector<Value>& a, const std::vector<Value>& b) {
+bool same(const Value& a, const Value& b, Compared& compared);
+
+bool sameValues(const std::vector<Value>& a, const std::vector<Value>& b, Compared& compared) {
     if (a.size() != b.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!a[i].equals(b[i])) {
+        if (!same(a[i], b[i], compared)) {
             return false;
         }
     }
     return true;
 }
 
-bool sameClass(const ClassObject& a, const ClassObject& b) {
-    return a.className == b.className && a.libraryName == b.libraryName && a.valueType == b.valueType &&
-           a.memberNames == b.memberNames &&
-           a.memberTypes == b.memberTypes && sameValues(a.values, b.values);
-}
-
-bool sameArray(const ArrayObject& a, const ArrayObject& b) {
-    return a.kind == b.kind && a.element == b.element && sameValues(a.items, b.items);
+bool same(const Value& a, const Value& b, Compared& compared) {
+    const auto& x = a.storage();
+    const auto& y = b.storage();
+    if (x.index() != y.index()) {
+        return false;
+    }
+    if (const auto* c = std::get_if<ClassPtr>(&x)) {
+        const ClassObject& l = **c;
+        const ClassObject& r = *std::get<ClassPtr>(y);
+        if (&l == &r || !compared.emplace(&l, &r).second) {
+            return true;
+        }
+        return l.className == r.className && l.libraryName == r.libraryName && l.valueType == r.valueType &&
+               l.memberNames == r.memberNames && l.memberTypes == r.memberTypes &&
+               sameValues(l.values, r.values, compared);
+    }
+    if (const auto* arr = std::get_if<ArrayPtr>(&x)) {
+        const ArrayObject& l = **arr;
+        const ArrayObject& r = *std::get<ArrayPtr>(y);
+        if (&l == &r || !compared.emplace(&l, &r).second) {
+            return true;
+        }
+        return l.kind == r.kind && l.element == r.element && sameValues(l.items, r.items, compared);
+    }
+    // Bit patterns, so a NaN read from a file equals itself after a rewrite.
+    if (const auto* f = std::get_if<float>(&x)) {
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(y));
+    }
+    if (const auto* d = std::get_if<double>(&x)) {
+        return std::bit_cast<std::uint64_t>(*d) == std::bit_cast<std::uint64_t>(std::get<double>(y));
+    }
+    return x == y;
 }
 
 } // namespace
 
 bool Value::equals(const Value& other) const {
-    if (storage_.index() != other.storage_.index()) {
-        return false;
-    }
-    if (const auto* c = std::get_if<ClassPtr>(&storage_)) {
-        const auto& o = std::get<ClassPtr>(other.storage_);
-        return *c == o || sameClass(**c, *o);
-    }
-    if (const auto* a = std::get_if<ArrayPtr>(&storage_)) {
-        const auto& o = std::get<ArrayPtr>(other.storage_);
-        return *a == o || sameArray(**a, *o);
-    }
-    // Bit patterns, so a NaN read from a file equals itself after a rewrite.
-    if (const auto* f = std::get_if<float>(&storage_)) {
-        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(other.storage_));
-    }
-    if (const auto* d = std::get_if<double>(&storage_)) {
-        return std::bit_cast<std::uint64_t>(*d) == std::bit_cast<std::uint64_t>(std::get<double>(other.storage_));
-    }
-    return storage_ == other.storage_;
+    Compared compared;
+    return same(*this, other, compared);
 }
 
 std::optional<std::size_t> ClassObject::indexOf(std::string_view name) const noexcept {

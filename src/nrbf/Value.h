@@ -127,7 +127,7 @@ public:
 
     [[nodiscard]] const Storage& storage() const noexcept { return storage_; }
 
-    // Deep comparison of the values; shared objects are compared by content.
+    // Deep comparison of the values; shared objects are compared by content, each pair once.
     [[nodiscard]] bool equals(const Value& other) const;
 
 private:

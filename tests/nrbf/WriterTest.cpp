@@ -162,3 +162,23 @@ TEST(NrbfValue, GettersNameWhatTheyFound) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NrbfValue, ComparingAHeavilySharedGraphStaysCheap) {
+    // Sixty levels, each holding the next level twice: 2^60 paths, 60 objects.
+    nrbf::ArrayPtr level = nrbf::ArrayObject::objects({});
+    nrbf::ArrayPtr copy = nrbf::ArrayObject::objects({});
+    for (int i = 0; i < 60; ++i) {
+        level = nrbf::ArrayObject::objects({nrbf::Value(level), nrbf::Value(level)});
+        copy = nrbf::ArrayObject::objects({nrbf::Value(copy), nrbf::Value(copy)});
+    }
+    EXPECT_TRUE(nrbf::Value(level).equals(nrbf::Value(copy)));
+    const auto written = nrbf::write(nrbf::Value(level));
+    ASSERT_TRUE(written.ok());
+    const auto read = nrbf::read(written.bytes, {});
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_TRUE(read.root.equals(nrbf::Value(level)));
+}
+
+} // namespace
