@@ -1,0 +1,524 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeQueries.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+
+constexpr float kGroundFriction = 0.6f;   // horizontal speed lost per second is this times gravity
+constexpr float kGroundSpinDamping = 5.0f; // a body on the ground stops turning within a fraction of a second
+
+glm::vec3 inverseDirection(const glm::vec3& dir) noexcept
+{
+    glm::vec3 inv;
+    for (int i = 0; i < 3; ++i)
+        inv[i] = dir[i] == 0.0f ? std::numeric_limits<float>::infinity() : 1.0f / dir[i];
+    return inv;
+}
+
+int depthOf(const Transform& t) noexcept
+{
+    int depth = 0;
+    for (const Transform* p = t.parent(); p != nullptr; p = p->parent())
+        ++depth;
+    return depth;
+}
+
+template <class T> T* resolveAs(ObjectId id) noexcept
+{
+    Object* object = ObjectRegistry::resolve(id);
+    if (object == nullptr || !object->isAlive())
+        return nullptr;
+    return dynamic_cast<T*>(object);
+}
+
+RaycastHit makeHit(const ShapeHit& hit, Collider& collider, Rigidbody* body)
+{
+    return RaycastHit{hit.point, hit.normal, hit.distance, Ref<Collider>(collider),
+                      Ref<GameObject>(collider.gameObject()), Ref<Rigidbody>(body)};
+}
+
+void sortByDistance(std::vector<RaycastHit>& hits)
+{
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+
+} // namespace
+
+PhysicsWorld* PhysicsWorld::active_ = nullptr;
+
+PhysicsWorld::PhysicsWorld()
+{
+    assert(active_ == nullptr && "one physics world per engine, one engine at a time");
+    active_ = this;
+}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    for (Collider* collider : colliders_)
+        if (collider != nullptr)
+            collider->slot_ = -1;
+    for (Rigidbody* body : bodies_)
+        if (body != nullptr)
+            body->slot_ = -1;
+    if (active_ == this)
+        active_ = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::current()
+{
+    if (active_ != nullptr)
+        return *active_;
+    return install(Engine::current());
+}
+
+PhysicsWorld& PhysicsWorld::install(Engine& engine)
+{
+    if (PhysicsWorld* existing = engine.system<PhysicsWorld>())
+        return *existing;
+    return engine.addSystem(std::make_unique<PhysicsWorld>());
+}
+
+void PhysicsWorld::registerComponents()
+{
+    auto& registry = ComponentRegistry::instance();
+    registry.add<SphereCollider>("SphereCollider");
+    registry.add<BoxCollider>("BoxCollider");
+    registry.add<CapsuleCollider>("CapsuleCollider");
+    registry.add<Rigidbody>("Rigidbody");
+}
+
+std::size_t PhysicsWorld::PairKeyHash::operator()(const PairKey& key) const noexcept
+{
+    const std::size_t a = std::hash<ObjectId>{}(key.trigger);
+    const std::size_t b = std::hash<ObjectId>{}(key.other);
+    return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+}
+
+void PhysicsWorld::addCollider(Collider& collider)
+{
+    if (collider.slot_ >= 0)
+        return;
+    collider.slot_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(&collider);
+    dirty_ = true;
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) noexcept
+{
+    if (collider.slot_ < 0)
+        return;
+    colliders_[static_cast<std::size_t>(collider.slot_)] = nullptr;
+    collider.slot_ = -1;
+    collidersHaveHoles_ = true;
+    dirty_ = true;
+    // Leaving silently: no exit now, a fresh enter if it comes back inside.
+    std::erase_if(contacts_, [&collider](const Contact& c) { return c.trigger == &collider || c.other == &collider; });
+}
+
+void PhysicsWorld::addBody(Rigidbody& body)
+{
+    if (body.slot_ >= 0)
+        return;
+    body.slot_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&body);
+    dirty_ = true;
+}
+
+void PhysicsWorld::removeBody(Rigidbody& body) noexcept
+{
+    if (body.slot_ < 0)
+        return;
+    bodies_[static_cast<std::size_t>(body.slot_)] = nullptr;
+    body.slot_ = -1;
+    bodiesHaveHoles_ = true;
+    dirty_ = true;
+}
+
+void PhysicsWorld::setGround(bool enabled, float height) noexcept
+{
+    groundEnabled_ = enabled;
+    groundHeight_ = std::isfinite(height) ? height : 0.0f;
+}
+
+void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) noexcept
+{
+    if (a < 0 || a >= 32 || b < 0 || b >= 32)
+        return;
+    const auto set = [ignore](std::uint32_t& row, int bit) {
+        if (ignore)
+            row |= 1u << bit;
+        else
+            row &= ~(1u << bit);
+    };
+    set(ignoredLayers_[static_cast<std::size_t>(a)], b);
+    set(ignoredLayers_[static_cast<std::size_t>(b)], a);
+}
+
+bool PhysicsWorld::layerCollisionIgnored(int a, int b) const noexcept
+{
+    if (a < 0 || a >= 32 || b < 0 || b >= 32)
+        return false;
+    return (ignoredLayers_[static_cast<std::size_t>(a)] >> b) & 1u;
+}
+
+void PhysicsWorld::sceneUnloading(int scene)
+{
+    (void)scene;
+    setGround(true, 0.0f);
+}
+
+void PhysicsWorld::ensureCache()
+{
+    if (!dirty_)
+        return;
+    if (collidersHaveHoles_) {
+        std::erase(colliders_, nullptr);
+        for (std::size_t i = 0; i < colliders_.size(); ++i)
+            colliders_[i]->slot_ = static_cast<int>(i);
+        collidersHaveHoles_ = false;
+    }
+    entries_.clear();
+    bounds_.clear();
+    for (Collider* collider : colliders_) {
+        Entry entry;
+        entry.collider = collider;
+        entry.body = collider->attachedRigidbody();
+        if (entry.body != nullptr && entry.body->slot_ < 0)
+            entry.body = nullptr; // a body that is not simulated makes the collider static
+        entry.shape = collider->worldShape();
+        entry.id = collider->id();
+        entry.layer = collider->gameObject().layer();
+        entry.trigger = collider->isTrigger();
+        entries_.push_back(entry);
+        bounds_.push_back(shapes::bounds(entry.shape));
+    }
+    dirty_ = false;
+}
+
+bool PhysicsWorld::accepts(const Entry& entry, std::int32_t layerMask, QueryTriggers triggers) const noexcept
+{
+    if (!LayerMask{layerMask}.contains(entry.layer))
+        return false;
+    if (!entry.trigger)
+        return true;
+    return triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers_);
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, std::int32_t layerMask, QueryTriggers triggers)
+{
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !(maxDistance >= 0.0f))
+        return std::nullopt;
+    const glm::vec3 dir = direction / len;
+    const glm::vec3 inv = inverseDirection(dir);
+    ensureCache();
+    float reach = maxDistance;
+    std::size_t best = entries_.size();
+    ShapeHit bestHit;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& entry = entries_[i];
+        if (!accepts(entry, layerMask, triggers) || !shapes::rayHitsBounds(origin, inv, reach, bounds_[i]))
+            continue;
+        const auto hit = shapes::raycast(origin, dir, reach, entry.shape);
+        if (hit && (best == entries_.size() || hit->distance < reach)) {
+            best = i;
+            bestHit = *hit;
+            reach = hit->distance;
+        }
+    }
+    if (best == entries_.size())
+        return std::nullopt;
+    return makeHit(bestHit, *entries_[best].collider, entries_[best].body);
+}
+
+void PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                              std::int32_t layerMask, QueryTriggers triggers, std::vector<RaycastHit>& out)
+{
+    out.clear();
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !(maxDistance >= 0.0f))
+        return;
+    const glm::vec3 dir = direction / len;
+    const glm::vec3 inv = inverseDirection(dir);
+    ensureCache();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& entry = entries_[i];
+        if (!accepts(entry, layerMask, triggers) || !shapes::rayHitsBounds(origin, inv, maxDistance, bounds_[i]))
+            continue;
+        if (const auto hit = shapes::raycast(origin, dir, maxDistance, entry.shape))
+            out.push_back(makeHit(*hit, *entry.collider, entry.body));
+    }
+    sortByDistance(out);
+}
+
+void PhysicsWorld::sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                                 std::int32_t layerMask, QueryTriggers triggers, std::vector<RaycastHit>& out)
+{
+    out.clear();
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !(maxDistance >= 0.0f) || !std::isfinite(radius))
+        return;
+    radius = std::max(0.0f, radius);
+    const glm::vec3 dir = direction / len;
+    const glm::vec3 inv = inverseDirection(dir);
+    ensureCache();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& entry = entries_[i];
+        if (!accepts(entry, layerMask, triggers))
+            continue;
+        const Bounds grown{bounds_[i].center, bounds_[i].extents + glm::vec3{radius}};
+        if (!shapes::rayHitsBounds(origin, inv, maxDistance, grown))
+            continue;
+        if (const auto hit = shapes::sphereCast(origin, radius, dir, maxDistance, entry.shape))
+            out.push_back(makeHit(*hit, *entry.collider, entry.body));
+    }
+    sortByDistance(out);
+}
+
+void PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::int32_t layerMask, QueryTriggers triggers,
+                                 std::vector<Ref<Collider>>& out)
+{
+    out.clear();
+    if (!std::isfinite(radius))
+        return;
+    radius = std::max(0.0f, radius);
+    ensureCache();
+    const Bounds probe{center, glm::vec3{radius}};
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& entry = entries_[i];
+        if (accepts(entry, layerMask, triggers) && probe.intersects(bounds_[i]) &&
+            shapes::overlapsSphere(entry.shape, center, radius))
+            out.emplace_back(*entry.collider);
+    }
+}
+
+void PhysicsWorld::simulate(float dt)
+{
+    if (dt > 0.0f && std::isfinite(dt))
+        integrate(dt);
+    dirty_ = true;
+    updateTriggers();
+    dirty_ = true;
+}
+
+void PhysicsWorld::compactBodies()
+{
+    if (!bodiesHaveHoles_)
+        return;
+    std::erase(bodies_, nullptr);
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        bodies_[i]->slot_ = static_cast<int>(i);
+    bodiesHaveHoles_ = false;
+}
+
+void PhysicsWorld::integrate(float dt)
+{
+    compactBodies();
+    ensureCache();
+    // Which solid colliders ride on which body, for the ground test after the body moves.
+    bodyColliders_.resize(bodies_.size());
+    for (auto& list : bodyColliders_)
+        list.clear();
+    for (const Entry& entry : entries_)
+        if (entry.body != nullptr && !entry.trigger)
+            bodyColliders_[static_cast<std::size_t>(entry.body->slot_)].push_back(entry.collider);
+
+    // Parents first: writing a parent's world pose carries its children along, so theirs must be written after.
+    stepOrder_.assign(bodies_.begin(), bodies_.end());
+    std::stable_sort(stepOrder_.begin(), stepOrder_.end(), [](const Rigidbody* a, const Rigidbody* b) {
+        return depthOf(a->transform()) < depthOf(b->transform());
+    });
+    for (Rigidbody* body : stepOrder_)
+        integrateBody(*body, dt);
+}
+
+void PhysicsWorld::integrateBody(Rigidbody& body, float dt)
+{
+    Transform& t = body.transform();
+    if (body.pendingPosition_) {
+        t.setPosition(*body.pendingPosition_);
+        body.pendingPosition_.reset();
+    }
+    if (body.pendingRotation_) {
+        t.setRotation(glm::normalize(*body.pendingRotation_));
+        body.pendingRotation_.reset();
+    }
+    if (body.isKinematic_) {
+        body.grounded_ = false;
+        return;
+    }
+    glm::vec3 v = body.velocity_;
+    const glm::vec3 accel = (body.useGravity_ ? gravity_ : glm::vec3{0.0f}) + body.force_ / body.mass_ + body.acceleration_;
+    v += accel * dt;
+    v *= 1.0f / (1.0f + body.drag_ * dt);
+
+    glm::vec3 w = body.angularVelocity_;
+    if (body.torque_ != glm::vec3{0.0f})
+        w += body.torque_ * body.inverseInertia() * dt;
+    w += body.angularAcceleration_ * dt;
+    w *= 1.0f / (1.0f + body.angularDrag_ * dt);
+
+    body.force_ = body.acceleration_ = body.torque_ = body.angularAcceleration_ = glm::vec3{0.0f};
+    body.velocity_ = v;
+    body.angularVelocity_ = w;
+
+    if (v != glm::vec3{0.0f})
+        t.setPosition(t.position() + v * dt);
+    const float spin = glm::length(w);
+    if (spin > 0.0f)
+        t.setRotation(glm::normalize(glm::angleAxis(spin * dt, w / spin) * t.rotation()));
+
+    landOnGround(body, bodyColliders_[static_cast<std::size_t>(body.slot_)], dt);
+}
+
+void PhysicsWorld::landOnGround(Rigidbody& body, const std::vector<const Collider*>& solids, float dt)
+{
+    body.grounded_ = false;
+    if (!groundEnabled_)
+        return;
+    Transform& t = body.transform();
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const Collider* collider : solids)
+        lowest = std::min(lowest, shapes::bounds(collider->worldShape()).min().y);
+    if (solids.empty())
+        lowest = t.position().y;
+    if (!(lowest < groundHeight_))
+        return;
+    t.setPosition(t.position() + glm::vec3{0.0f, groundHeight_ - lowest, 0.0f});
+    body.grounded_ = true;
+    glm::vec3& v = body.velocity_;
+    if (v.y < 0.0f)
+        v.y = 0.0f;
+    // Friction: the ground takes away horizontal speed in proportion to the weight.
+    const float drop = kGroundFriction * glm::length(gravity_) * dt;
+    const float speed = std::sqrt(v.x * v.x + v.z * v.z);
+    const float keep = speed > drop ? (speed - drop) / speed : 0.0f;
+    v.x *= keep;
+    v.z *= keep;
+    body.angularVelocity_ *= 1.0f / (1.0f + kGroundSpinDamping * dt);
+}
+
+void PhysicsWorld::updateTriggers()
+{
+    ensureCache();
+    previous_.clear();
+    for (std::size_t i = 0; i < contacts_.size(); ++i)
+        previous_.emplace(contacts_[i].key, i);
+    stillTouching_.assign(contacts_.size(), 0);
+    nextContacts_.clear();
+    events_.clear();
+    stays_.clear();
+
+    std::vector<PendingEvent> enters; // rare; the common step has only stays
+    for (std::size_t ti = 0; ti < entries_.size(); ++ti) {
+        const Entry& trigger = entries_[ti];
+        if (!trigger.trigger)
+            continue;
+        for (std::size_t oi = 0; oi < entries_.size(); ++oi) {
+            const Entry& other = entries_[oi];
+            // Two triggers make one pair, taken from the one enabled first.
+            if (oi == ti || (other.trigger && oi < ti))
+                continue;
+            if (trigger.body == other.body) // both static, or parts of one body
+                continue;
+            if (layerCollisionIgnored(trigger.layer, other.layer))
+                continue;
+            if (!bounds_[ti].intersects(bounds_[oi]) || !shapes::overlaps(trigger.shape, other.shape))
+                continue;
+            const PairKey key{trigger.id, other.id};
+            nextContacts_.push_back(Contact{key, trigger.collider, other.collider});
+            if (const auto found = previous_.find(key); found != previous_.end()) {
+                stillTouching_[found->second] = 1;
+                stays_.push_back(PendingEvent{ContactEvent::Stay, key.trigger, key.other});
+            } else {
+                enters.push_back(PendingEvent{ContactEvent::Enter, key.trigger, key.other});
+            }
+        }
+    }
+    for (std::size_t i = 0; i < contacts_.size(); ++i)
+        if (!stillTouching_[i])
+            events_.push_back(PendingEvent{ContactEvent::Exit, contacts_[i].key.trigger, contacts_[i].key.other});
+    events_.insert(events_.end(), enters.begin(), enters.end());
+    events_.insert(events_.end(), stays_.begin(), stays_.end());
+
+    // The new contacts are in place before any callback runs, so a collider a callback disables drops out of them.
+    contacts_.swap(nextContacts_);
+    for (const PendingEvent& event : events_)
+        deliver(event);
+}
+
+namespace {
+
+void notify(GameObject& object, Collider& other, int kind)
+{
+    const auto& components = object.components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (!object.activeInHierarchy())
+            return;
+        Component* component = components[i].get();
+        if (!component->isAlive() || component->isDestroyPending())
+            continue;
+        switch (kind) {
+        case 0:
+            component->OnTriggerEnter(other);
+            break;
+        case 1:
+            component->OnTriggerStay(other);
+            break;
+        default:
+            component->OnTriggerExit(other);
+            break;
+        }
+    }
+}
+
+// The collider's own object hears it, and the object of its body when that is a parent.
+void notifySide(Collider& self, Collider& other, int kind)
+{
+    GameObject& own = self.gameObject();
+    Rigidbody* body = self.attachedRigidbody();
+    GameObject* bodyObject = body != nullptr ? &body->gameObject() : nullptr;
+    const Ref<Collider> selfRef(self);
+    const Ref<Collider> otherRef(other);
+    if (own.activeInHierarchy())
+        notify(own, other, kind);
+    if (bodyObject != nullptr && bodyObject != &own && selfRef && otherRef && bodyObject->activeInHierarchy())
+        notify(*bodyObject, other, kind);
+}
+
+} // namespace
+
+void PhysicsWorld::deliver(const PendingEvent& event)
+{
+    Collider* trigger = resolveAs<Collider>(event.trigger);
+    Collider* other = resolveAs<Collider>(event.other);
+    // A collider that a callback of this step disabled, deactivated or destroyed hears nothing more.
+    if (trigger == nullptr || other == nullptr || trigger->slot_ < 0 || other->slot_ < 0)
+        return;
+    const int kind = event.kind == ContactEvent::Enter ? 0 : event.kind == ContactEvent::Stay ? 1 : 2;
+    notifySide(*trigger, *other, kind);
+    trigger = resolveAs<Collider>(event.trigger);
+    other = resolveAs<Collider>(event.other);
+    if (trigger == nullptr || other == nullptr || trigger->slot_ < 0 || other->slot_ < 0)
+        return;
+    notifySide(*other, *trigger, kind);
+}
+
+} // namespace engine
