@@ -1,0 +1,685 @@
+#include "game/level/GameController.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/physics/Physics.h"
+#include "game/hero/CameraControll.h"
+#include "game/hero/CameraControllFps.h"
+#include "game/hero/HeroController.h"
+#include "game/level/EntitiesLocator.h"
+#include "game/level/Human.h"
+#include "game/level/MyDebug.h"
+#include "game/level/ProgressFile.h"
+#include "game/level/SoundControll.h"
+#include "game/level/StaticSetting.h"
+#include "game/level/WaveManager.h"
+#include "game/services/MaxAds.h"
+#include "game/services/TimerForAds.h"
+#include "game/ui/MainUI.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace game {
+namespace {
+
+std::vector<bool> arrayOrEmpty(const std::optional<std::vector<bool>>& array) {
+    return array ? *array : std::vector<bool>{};
+}
+
+} // namespace
+
+GameController::GameController() = default;
+
+// Creation: the record is read before any other component of the scene looks the controller up.
+void GameController::Awake() {
+    startHeroDamage = damageHero;
+    startHeroHealth = maxHPHero;
+    _maxLevel = StaticSetting::MaxLevel;
+    loadGame();
+    LoadArcadeSave();
+    gameController = engine::Ref<GameController>(this);
+    if (timeToDamage != 0.0f) {
+        _timeToDamageHero = timeToDamage;
+    } else {
+        const float byLevel = std::clamp(2.5f - 0.1f * static_cast<float>(_currLevel), 2.4f, 2.5f);
+        _timeToDamageHero = _timeToDamageHeroHelp + byLevel;
+    }
+}
+
+void GameController::Start() {
+    ++_levelCountForAds;
+    engine::Physics::setGravity(phiziks);
+    targetFrameRate = 60;
+    TimerForAds::SwichTypeTimer(false);
+    backGraundMusic = findMusicSource();
+
+    const EntitiesLocator& locator = EntitiesLocator::Instance();
+    _hc = locator.heroController;
+    _mainUI = locator.mainUI;
+    _camContr = locator.cameraControll;
+    _camFPSContr = locator.cameraControllFps;
+    _ads = locator.maxAds;
+
+    _targetObj.reset();
+    startRoutine(targetScanNextFrame());
+    swichHeroAndSkin();
+    countEnemies();
+
+    // The music flag mutes every game sound, not only the music.
+    setListenerVolume(_musicEnable ? 1.0f : 0.0f);
+    playMusic();
+    SendEventTechnicalStart();
+    startRoutine(checkLoseThisLevel());
+    if (!StaticSetting::DevMenuEnable) {
+        removeDevConsole();
+    }
+    if (gameType == GameTypes::SlowBullet) {
+        _saveGame.FirstCurveBulletStart = true;
+        saveGame();
+    } else {
+        TryShowPopalSlowBullet();
+    }
+}
+
+void GameController::Update() {
+    _timerLevelPlay += engine::Time::scaledDelta();
+    // The curved-bullet flight decides those levels itself.
+    if (gameType == GameTypes::SlowBullet) {
+        return;
+    }
+    const bool ended = levelCameraEnded();
+    if (_targetDead && _countEnemy == _countKillEnemy && !ended) {
+        startRoutine(slowTime());
+        win();
+    } else if (_civilDead && !ended) {
+        lose();
+    }
+}
+
+void GameController::OnDestroy() {
+    // A scene left during the slow time must not leave the next one in slow motion.
+    if (slowTimeRunning_) {
+        engine::Time::setTimeScale(1.0f);
+        engine::Time::setFixedDelta(slowTimeStep_);
+        slowTimeRunning_ = false;
+    }
+    slowMoSequence.kill();
+}
+
+// --- Opponents -------------------------------------------------------------------------------------------------
+
+void GameController::countEnemies() {
+    engine::GameObject* stuff = engine::GameObject::find("Level_stuff");
+    engine::Transform* folder = stuff != nullptr ? stuff->transform().find("human") : nullptr;
+    if (folder != nullptr) {
+        for (engine::Transform* child : folder->children()) {
+            Human* human = child->gameObject().getComponent<Human>();
+            if (human == nullptr) {
+                continue;
+            }
+            switch (human->humanBanditType) {
+            case Human::HumanBanditType::civil:
+            case Human::HumanBanditType::target:
+                break;
+            case Human::HumanBanditType::boss:
+                _isBoss = true;
+                _bossObj = engine::Ref<Human>(human);
+                break;
+            default:
+                ++_countEnemy;
+                break;
+            }
+            _allEnemy.emplace_back(human);
+        }
+    }
+    if (game::MainUI* ui = _mainUI.get()) {
+        ui->setEnemyTextUI(_countEnemy, _countKillEnemy);
+    }
+}
+
+engine::Routine GameController::targetScanNextFrame() {
+    co_await engine::NextFrame{};
+    scanTarget();
+}
+
+void GameController::scanTarget() {
+    Human* target = nullptr;
+    const std::vector<Human*> everyone = engine::findObjectsOfType<Human>(true);
+    for (Human* human : everyone) {
+        if (human->humanBanditType != Human::HumanBanditType::target &&
+            human->humanBanditType != Human::HumanBanditType::boss) {
+            continue;
+        }
+        if (target != nullptr) {
+            MyDebug::LogError("A level scene can hold only one target; " + human->gameObject().name() + " is ignored");
+            continue;
+        }
+        target = human;
+        _targetObj = engine::Ref<engine::GameObject>(human->gameObject());
+    }
+    const bool measured = gameType == GameTypes::Gatling || gameType == GameTypes::Cannon || gameType == GameTypes::Pistol;
+    if (const engine::GameObject* heroObject = hero.get(); measured && heroObject != nullptr && !everyone.empty()) {
+        const glm::vec3 from = heroObject->transform().position();
+        float nearest = std::numeric_limits<float>::max();
+        float farthest = 0.0f;
+        for (const Human* human : everyone) {
+            const float distance = glm::distance(from, human->transform().position());
+            nearest = std::min(nearest, distance);
+            farthest = std::max(farthest, distance);
+        }
+        enemyMidleDistance = (nearest + farthest) * 0.5f;
+    }
+    if (target == nullptr) {
+        MyDebug::LogError("This level has no target");
+        return;
+    }
+    dressTargetPreview(*target);
+}
+
+void GameController::dressTargetPreview(Human& target) {
+    const Human::TargetMeshData data = target.getTargetMeshData();
+    dressPreviewBody(data.body.get());
+    const engine::GameObject* hat = data.hat.get();
+    const engine::GameObject* container = HatConteiner.get();
+    if (hat == nullptr || container == nullptr) {
+        return;
+    }
+    for (engine::Transform* child : container->transform().children()) {
+        if (child->gameObject().name() == hat->name()) {
+            child->gameObject().setActive(true);
+            break;
+        }
+    }
+}
+
+// --- Alarm and kills ---------------------------------------------------------------------------------------------
+
+void GameController::AttamptEnemy() {
+    if (_isAttempt) {
+        return;
+    }
+    for (Human* human : engine::findObjectsOfType<Human>()) {
+        human->attemptStart();
+    }
+    if (game::MainUI* ui = _mainUI.get()) {
+        ui->hideSkipBtn();
+    }
+    OnAttemptEvent.raise();
+    // A copy: a manager may add a successor while it starts.
+    const std::vector<engine::Ref<WaveManager>> managers = enemiesPacks;
+    for (const engine::Ref<WaveManager>& manager : managers) {
+        if (WaveManager* live = manager.get()) {
+            live->FirstShoot();
+        }
+    }
+    _isAttempt = true;
+}
+
+void GameController::enemyIsDead() {
+    ++_countKillEnemy;
+    if (game::MainUI* ui = _mainUI.get()) {
+        ui->setEnemyTextUI(_countEnemy, _countKillEnemy);
+    }
+}
+
+void GameController::civilIsDead() { _civilDead = true; }
+
+void GameController::targetIsDead() {
+    _targetDead = true;
+    if (game::MainUI* ui = _mainUI.get()) {
+        ui->setTargetDeadUI();
+    }
+}
+
+bool GameController::IslastEnemy() const {
+    int alive = 0;
+    for (const engine::Ref<Human>& human : _allEnemy) {
+        if (const Human* live = human.get(); live != nullptr && !live->IsDead()) {
+            ++alive;
+        }
+    }
+    if (alive != 1) {
+        return false;
+    }
+    const Human* boss = _isBoss ? _bossObj.get() : nullptr;
+    if (boss == nullptr || boss->IsDead()) {
+        return true;
+    }
+    const game::HeroController* heroController = _hc.get();
+    const int power = heroController != nullptr ? heroController->GetDamagePower() : damageHero;
+    return boss->CurrHP() - power <= 0;
+}
+
+bool GameController::LevelEnd() const { return levelCameraEnded(); }
+
+bool GameController::levelCameraEnded() const {
+    if (gameType == GameTypes::Bonus) {
+        const CameraControllFps* camera = _camFPSContr.get();
+        return camera != nullptr ? camera->levelEnd : endedWithoutCamera_;
+    }
+    const CameraControll* camera = _camContr.get();
+    return camera != nullptr ? camera->levelEnd : endedWithoutCamera_;
+}
+
+int GameController::getProcentProgress() const noexcept {
+    if (_countEnemy <= 0) {
+        return 0;
+    }
+    return static_cast<int>(static_cast<std::int64_t>(_countKillEnemy) * 100 / _countEnemy);
+}
+
+void GameController::TryDeleteHelper() {
+    engine::GameObject* stuff = engine::GameObject::find("Level_stuff");
+    if (stuff == nullptr) {
+        return;
+    }
+    if (engine::Transform* helper = stuff->transform().find("helper")) {
+        helper->gameObject().setActive(false);
+    }
+}
+
+// --- End of level ------------------------------------------------------------------------------------------------
+
+void GameController::win() {
+    if (_levelWIN) {
+        return;
+    }
+    if (SoundControll* sound = SoundControll::sound.get()) {
+        sound->playSound("sound/other/win", 1.0f, 0.0f, nullptr, 1.0f);
+    }
+    game::MainUI* ui = _mainUI.get();
+    if (ui != nullptr) {
+        if (engine::GameObject* lastChance = ui->lastChance.get()) {
+            lastChance->setActive(false);
+        }
+        ui->blockRestart();
+    }
+    _timeToDamageHeroHelp = 0.0f;
+    _levelWIN = true;
+    _winLevelForQuest = true;
+    // The level number, the reward split and the result events follow here; the camera then opens the window.
+    if (gameType == GameTypes::Bonus) {
+        if (CameraControllFps* camera = _camFPSContr.get()) {
+            camera->levelWin(_moneyForLevel - _tempMoney, _tempMoney);
+            return;
+        }
+    } else if (CameraControll* camera = _camContr.get()) {
+        camera->gunGoToPlace();
+        camera->levelWin(_moneyForLevel - _tempMoney, _tempMoney);
+        return;
+    }
+    endedWithoutCamera_ = true;
+}
+
+void GameController::lose() {
+    if (_levelWIN) {
+        return;
+    }
+    game::MainUI* ui = _mainUI.get();
+    if (ui != nullptr) {
+        if (engine::GameObject* lastChance = ui->lastChance.get()) {
+            lastChance->setActive(false);
+        }
+        ui->blockRestart();
+    }
+    bool cameraEnded = false;
+    if (gameType == GameTypes::Bonus) {
+        if (CameraControllFps* camera = _camFPSContr.get()) {
+            camera->levelLose();
+            cameraEnded = true;
+        }
+    } else if (CameraControll* camera = _camContr.get()) {
+        camera->gunGoToPlace();
+        camera->levelLose();
+        cameraEnded = true;
+    }
+    if (!cameraEnded) {
+        endedWithoutCamera_ = true;
+    }
+    if (SoundControll* sound = SoundControll::sound.get()) {
+        sound->playSound("sound/other/lose", 1.0f, 0.0f, nullptr, 1.0f);
+    }
+    // The next try of any level gives the hero a little more time before enemy fire hurts.
+    _timeToDamageHeroHelp = 0.6f;
+    saveGame();
+}
+
+void GameController::heroDead() {
+    game::HeroController* heroController = _hc.get();
+    if (heroController != nullptr && heroController->IsDead()) {
+        return;
+    }
+    lose();
+    if (heroController != nullptr) {
+        heroController->SetDead(true);
+    }
+}
+
+void GameController::saveZonaLose() {
+    if (_levelWIN) {
+        return;
+    }
+    _loseEscape = true;
+    if (game::MainUI* ui = _mainUI.get()) {
+        if (engine::GameObject* lastChance = ui->lastChance.get()) {
+            lastChance->setActive(false);
+        }
+    }
+    lose();
+}
+
+engine::Routine GameController::slowTime() {
+    slowTimeStep_ = engine::Time::fixedDelta();
+    slowTimeRunning_ = true;
+    engine::Time::setTimeScale(0.5f);
+    engine::Time::setFixedDelta(slowTimeStep_ * 0.5f);
+    co_await engine::Wait{1.0f};
+    engine::Time::setTimeScale(1.0f);
+    engine::Time::setFixedDelta(slowTimeStep_);
+    slowTimeRunning_ = false;
+}
+
+engine::Routine GameController::checkLoseThisLevel() {
+    while (engine::GameObject::find("loseThisLevel") != nullptr) {
+        if (const MaxAds* ads = _ads.get(); ads != nullptr && ads->getIsLoadRevard()) {
+            if (game::MainUI* ui = _mainUI.get()) {
+                ui->showSkipBtn();
+            }
+            co_return;
+        }
+        co_await engine::Wait{2.0f};
+    }
+}
+
+void GameController::removeDevConsole() {
+    engine::GameObject* canvas = engine::GameObject::find("Canvas");
+    engine::Transform* parent = canvas != nullptr ? canvas->transform().parent() : nullptr;
+    if (parent == nullptr) {
+        return;
+    }
+    if (engine::Transform* console = parent->find("DevConsole")) {
+        engine::destroy(console->gameObject());
+    }
+}
+
+// The hat and outfit dressing and the rifle model follow the skin setters; the hero re-reads his stats here.
+void GameController::swichHeroAndSkin() {
+    if (gameType == GameTypes::Bonus) {
+        return;
+    }
+    if (game::HeroController* heroController = _hc.get()) {
+        heroController->UpdateHeroParams();
+    }
+}
+
+// The curved-bullet offer plugs in here.
+void GameController::TryShowPopalSlowBullet() {}
+
+// --- Effects, time, music ------------------------------------------------------------------------------------------
+
+void GameController::SetSlowMoValue(float value) {
+    engine::Time::setTimeScale(value);
+    engine::Time::setFixedDelta(engine::Time::timeScale() * 0.02f);
+}
+
+void GameController::TurnOnSlowMo() {
+    slowMoSequence.kill();
+    const engine::Ref<GameController> self(this);
+    auto setter = [self](float value) {
+        if (GameController* controller = self.get()) {
+            controller->SetSlowMoValue(value);
+        }
+    };
+    slowMoSequence = engine::Tweens::sequence();
+    slowMoSequence.append(engine::Tweens::value(engine::Time::timeScale(), 0.3f, 0.3f, setter))
+        .append(engine::Tweens::value(0.3f, 1.0f, 0.3f, setter));
+    slowMoSequence.setUpdate(true);
+    slowMoSequence.setTarget(*this);
+}
+
+int GameController::worldIdForSceneName(std::string_view sceneName) noexcept {
+    std::string digits;
+    for (const char c : sceneName) {
+        if (c >= '0' && c <= '9') {
+            digits.push_back(c);
+        }
+    }
+    int n = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    // No digits at all, or more than an int holds: the first world rather than a failure.
+    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) {
+        return 0;
+    }
+    if (n < 16) {
+        return 0;
+    }
+    if (n <= 30) {
+        return 1;
+    }
+    if (n < 46) {
+        return 2;
+    }
+    if (n <= 60) {
+        return 3;
+    }
+    return 4;
+}
+
+int GameController::getWorldId() const { return worldIdForSceneName(engine::SceneManager::activeScene().name); }
+
+// --- Records ---------------------------------------------------------------------------------------------------
+
+void GameController::loadGame() {
+    const std::filesystem::path file = ProgressFile::savePath(engine::Platform::current().dataFolder());
+    ProgressFile::Loaded<Save> loaded = ProgressFile::read<Save>(file);
+    if (!loaded.reason.empty()) {
+        MyDebug::LogError("Progress file could not be read (" + loaded.reason + "); starting from the defaults");
+    }
+    _saveGame = std::move(loaded.record);
+    const Save::RepairResult repaired = _saveGame.repair(StaticSetting::DevMenuEnable);
+    mirrorFromRecord();
+    if (repaired.shouldWrite()) {
+        saveGame();
+    }
+}
+
+void GameController::LoadArcadeSave() {
+    const std::filesystem::path file = ProgressFile::arcadePath(engine::Platform::current().dataFolder());
+    _saveArcade = ProgressFile::read<SaveArcade>(file).record;
+}
+
+void GameController::saveGame() {
+    mirrorToRecord();
+    const std::filesystem::path file = ProgressFile::savePath(engine::Platform::current().dataFolder());
+    const std::string error = ProgressFile::write(file, _saveGame);
+    if (!error.empty()) {
+        MyDebug::LogError("Progress file not written: " + error);
+    }
+}
+
+void GameController::mirrorFromRecord() {
+    const Save& s = _saveGame;
+    _money = s.money;
+    _currLevel = s.currLevel;
+    _musicEnable = s.musucEnable;
+    _vibroEnable = s.vibroEnable;
+    _timeToDamageHeroHelp = s.timeToDamageHeroHelp;
+    _openSkinPers = arrayOrEmpty(s.openSkinPers);
+    _openSkinRiffle = arrayOrEmpty(s.openSkinRiffle);
+    _openSkinRiffleThreeSlot = arrayOrEmpty(s.openSkinRiffleThreeSlot);
+    _openSkinPersThreeSlot = arrayOrEmpty(s.openSkinPersThreeSlot);
+    _openSkinFace = arrayOrEmpty(s.openSkinFace);
+    _currSkinPers = s.currSkinPers;
+    _currSkinRiffle = s.currSkinRiffle;
+    _currFace = s.currFace;
+    _timeToCloseStar = s.timeToCloseStar.value_or("");
+    _closeStar = s.closeStar;
+    _doNotShowStar = s.doNotShowStar;
+    setGDPR = s.setGDPR;
+    adsOff = s.adsOff;
+    _bulletRifl = s.bulletRifl;
+    _queueBandle = s.queueBandle ? *s.queueBandle : std::vector<std::string>{};
+    isHealUpdateBundle = s.isHealUpdateBundle;
+    isHealUpdateInUpdateWindows = s.isHealUpdateInUpdateWindows;
+    isReloadUpdateBundle = s.isReloadUpdateBundle;
+    maxHPHero = s.heroHealth;
+    damageHero = s.heroDamage;
+    _aimSpeed = s.aimSpeed;
+    _reloadSpeed = s.reloadSpeed;
+    _reloadSpeedLevel = s.reloadSpeedLevel;
+    _aimSpeedLevel = s.aimSpeedLevel;
+    _heroHealthLevel = s.heroHealthLevel;
+    _heroDamageLevel = s.heroDamageLevel;
+    _damageLevelExp = s.damageLevelExp;
+    _damageLevelExpMax = s.damageLevelExpMax;
+    _damageLevelExpInner = s.damageLevelExpInner;
+    _healLevelExp = s.healLevelExp;
+    _healLevelExpMax = s.healLevelExpMax;
+    _healLevelExpInner = s.healLevelExpInner;
+    _reloadSpeedLevelExp = s.reloadSpeedLevelExp;
+    _reloadSpeedLevelExpMax = s.reloadSpeedLevelExpMax;
+    _reloadSpeedLevelExpInner = s.reloadSpeedLevelExpInner;
+    _aimSpeedLevelExp = s.aimSpeedLevelExp;
+    _aimSpeedLevelExpMax = s.aimSpeedLevelExpMax;
+    _aimSpeedLevelExpInner = s.aimSpeedLevelExpInner;
+    _multiMoney = s.multiMoney;
+    CurrCostUpdate = s.currCostUpdata.value_or("");
+    LastCostUpdate = s.lastCostUpdata.value_or("");
+    _levelCountForAds = s.levelCountForAds;
+    _showAdsXX = s.showAdsXX;
+    _canShowRateIs = s.canShowRateIs;
+    _winLevelForQuest = s.winLevelForQuest;
+}
+
+void GameController::mirrorToRecord() {
+    Save& s = _saveGame;
+    s.money = _money;
+    s.currLevel = _currLevel;
+    s.musucEnable = _musicEnable;
+    s.vibroEnable = _vibroEnable;
+    s.timeToDamageHeroHelp = _timeToDamageHeroHelp;
+    s.openSkinPers = _openSkinPers;
+    s.openSkinRiffle = _openSkinRiffle;
+    s.openSkinRiffleThreeSlot = _openSkinRiffleThreeSlot;
+    s.openSkinPersThreeSlot = _openSkinPersThreeSlot;
+    s.openSkinFace = _openSkinFace;
+    s.currSkinPers = _currSkinPers;
+    s.currSkinRiffle = _currSkinRiffle;
+    s.currFace = _currFace;
+    s.timeToCloseStar = _timeToCloseStar;
+    s.closeStar = _closeStar;
+    s.doNotShowStar = _doNotShowStar;
+    s.setGDPR = setGDPR;
+    s.adsOff = adsOff;
+    s.bulletRifl = _bulletRifl;
+    s.queueBandle = _queueBandle;
+    s.isHealUpdateBundle = isHealUpdateBundle;
+    s.isHealUpdateInUpdateWindows = isHealUpdateInUpdateWindows;
+    s.isReloadUpdateBundle = isReloadUpdateBundle;
+    s.heroHealth = maxHPHero;
+    s.heroDamage = damageHero;
+    s.aimSpeed = _aimSpeed;
+    s.reloadSpeed = _reloadSpeed;
+    s.reloadSpeedLevel = _reloadSpeedLevel;
+    s.aimSpeedLevel = _aimSpeedLevel;
+    s.heroHealthLevel = _heroHealthLevel;
+    s.heroDamageLevel = _heroDamageLevel;
+    s.damageLevelExp = _damageLevelExp;
+    s.damageLevelExpMax = _damageLevelExpMax;
+    s.damageLevelExpInner = _damageLevelExpInner;
+    s.healLevelExp = _healLevelExp;
+    s.healLevelExpMax = _healLevelExpMax;
+    s.healLevelExpInner = _healLevelExpInner;
+    s.reloadSpeedLevelExp = _reloadSpeedLevelExp;
+    s.reloadSpeedLevelExpMax = _reloadSpeedLevelExpMax;
+    s.reloadSpeedLevelExpInner = _reloadSpeedLevelExpInner;
+    s.aimSpeedLevelExp = _aimSpeedLevelExp;
+    s.aimSpeedLevelExpMax = _aimSpeedLevelExpMax;
+    s.aimSpeedLevelExpInner = _aimSpeedLevelExpInner;
+    s.multiMoney = _multiMoney;
+    s.currCostUpdata = CurrCostUpdate;
+    s.lastCostUpdata = LastCostUpdate;
+    s.levelCountForAds = _levelCountForAds;
+    s.showAdsXX = _showAdsXX;
+    s.canShowRateIs = _canShowRateIs;
+    s.winLevelForQuest = _winLevelForQuest;
+}
+
+// --- Registration ----------------------------------------------------------------------------------------------
+
+void GameController::describe(engine::ComponentDescriptor& descriptor) {
+    descriptor.field("phiziks", &GameController::phiziks)
+        .field("sheadShotEff", &GameController::sheadShotEff)
+        .field("hero", &GameController::hero)
+        .field("gameType", &GameController::gameType)
+        .field("Is3DWalking", &GameController::Is3DWalking)
+        .field("waitToLose", &GameController::waitToLose)
+        .field("waitToWin", &GameController::waitToWin)
+        .field("maxHPEnemy", &GameController::maxHPEnemy)
+        .field("damageEnemy", &GameController::damageEnemy)
+        .field("BossMaxHPEnemy", &GameController::BossMaxHPEnemy)
+        .field("maxHPHero", &GameController::maxHPHero)
+        .field("damageHero", &GameController::damageHero)
+        .field("timeToDamage", &GameController::timeToDamage)
+        .field("allHeroHadMaterial", &GameController::allHeroHadMaterial)
+        .field("allHeroCloathText", &GameController::allHeroCloathText)
+        .field("TargetForWindows", &GameController::TargetForWindows)
+        .field("HatConteiner", &GameController::HatConteiner)
+        .method("AttamptEnemy", &GameController::AttamptEnemy)
+        .method("win", &GameController::win)
+        .method("lose", &GameController::lose)
+        .method("heroDead", &GameController::heroDead)
+        .method("saveZonaLose", &GameController::saveZonaLose)
+        .method("TurnOnSlowMo", &GameController::TurnOnSlowMo)
+        .method("SetSlowMoValue", &GameController::SetSlowMoValue)
+        .method("saveGame", &GameController::saveGame)
+        .method("playMusic", &GameController::playMusic)
+        .method("stopMusic", &GameController::stopMusic)
+        .method("TryDeleteHelper", &GameController::TryDeleteHelper)
+        .method("HeadShotSlowCachePlay", &GameController::HeadShotSlowCachePlay)
+        .method("SendEventLevelStart", &GameController::SendEventLevelStart);
+}
+
+REGISTER_COMPONENT(GameController);
+
+} // namespace game
+
+namespace game {
+
+// --- Audio and render bridges ----------------------------------------------------------------------------------
+
+engine::Ref<engine::AudioSource> GameController::findMusicSource() const { return {}; }
+
+void GameController::setListenerVolume(float) {}
+
+float GameController::listenerVolume() { return 1.0f; }
+
+void GameController::playMusic() {}
+
+void GameController::stopMusic() {}
+
+void GameController::dressPreviewBody(const engine::GameObject*) {}
+
+void GameController::playHeadShotEffect(const glm::vec3&) {}
+
+void GameController::sheadShot(const glm::vec3& position) {
+    // During a curved-bullet flight the effects wait until the bullet stops.
+    if (gameType == GameTypes::SlowBullet && SlowBulletBonusLevelStart) {
+        _headShotSlowCache.push_back(position);
+    } else {
+        playHeadShotEffect(position);
+    }
+    ++_headShot;
+}
+
+void GameController::HeadShotSlowCachePlay() { _headShotSlowCache.clear(); }
+
+} // namespace game

@@ -1,0 +1,376 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/PrefabRef.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/anim/Tween.h"
+#include "game/arcade/SaveArcade.h"
+#include "game/level/Save.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+class AudioSource;
+class ComponentDescriptor;
+class ParticleSystem;
+} // namespace engine
+
+namespace game {
+
+class CameraControll;
+class CameraControllFps;
+class HeroController;
+class Human;
+class MainUI;
+class MaxAds;
+class WaveManager;
+
+// The controller of one shooting-mode level scene. It reads the progress record when its scene is created, sets
+// the level up on its first frame, raises the alarm once at the hero's first shot, counts kills and decides win
+// and lose every frame. It holds the player's money, level, skins and upgrades for the other subsystems, which
+// change them through its setters; those end in saveGame. Main thread only.
+class GameController final : public engine::Component {
+public:
+    enum class GameTypes { Sniper = 0, Bonus = 1, Gatling = 2, Cannon = 3, Pistol = 4, SlowBullet = 5 };
+
+    // One analytics parameter value; the funnel sends it as text.
+    using EventValue = std::variant<std::string, std::int64_t, double>;
+    // Parameters in the order they are sent.
+    using EventParams = std::vector<std::pair<std::string, EventValue>>;
+
+    // Created first in a level scene, so the others find it while they are created.
+    static constexpr int executionOrder = -1000;
+    // The current level's controller; reads empty between scenes.
+    static inline engine::Ref<GameController> gameController;
+
+    GameController();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // --- Alarm, kills, end of level --------------------------------------------------------------------------
+    // The alarm, once per level: alerts the active opponents and starts the wave managers.
+    void AttamptEnemy();
+    engine::Event<> OnAttemptEvent;
+    void enemyIsDead();
+    // The next frame loses the level (unless it was won).
+    void civilIsDead();
+    void targetIsDead();
+    // Exactly one opponent alive, and a living boss would fall to the hero's next shot.
+    [[nodiscard]] bool IslastEnemy() const;
+    // The level camera's ended mark (the first-person camera in bonus levels).
+    [[nodiscard]] bool LevelEnd() const;
+    // Kills per counted opponent in percent, truncated; 0 when the level counts none.
+    [[nodiscard]] int getProcentProgress() const noexcept;
+    // Deactivates "Level_stuff"/"helper" when both exist.
+    void TryDeleteHelper();
+
+    // Win and lose entry points. Each sets its flags and ends the level through the level camera; the reward
+    // split, continue, restart and next-level steps build on them.
+    void win();
+    void lose();
+    void heroDead();
+    void saveZonaLose();
+
+    // --- Effects, time, music ----------------------------------------------------------------------------------
+    // Head-shot effect at a position (cached during a curved-bullet flight); counts the head shot.
+    void sheadShot(const glm::vec3& position);
+    void HeadShotSlowCachePlay();
+    // Time scale and the physics step together.
+    void SetSlowMoValue(float value);
+    // A short dip to 0.3 and back, in real time.
+    void TurnOnSlowMo();
+    // World 0..4 from the digits of the active scene's name.
+    [[nodiscard]] int getWorldId() const;
+    // The same rule on any name (no digits, or too many for an int: world 0).
+    [[nodiscard]] static int worldIdForSceneName(std::string_view sceneName) noexcept;
+    void playMusic();
+    void stopMusic();
+
+    // --- Records ----------------------------------------------------------------------------------------------
+    // Copies the mirrored fields into the record and writes the progress file.
+    void saveGame();
+    // Reads, repairs and mirrors the progress record (writes it when the repair asks for it).
+    void loadGame();
+    void LoadArcadeSave();
+
+    // --- Analytics ------------------------------------------------------------------------------------------
+    // The one way out for the shooting mode's events: the parameters in order, every value as text. A failure of
+    // the analytics service is logged and never reaches the caller. isLevelSend is ignored.
+    void SendEvent(std::string_view event_name, const EventParams& dict, bool isLevelSend = false);
+    // Without a dictionary: the bare event.
+    void SendEvent(std::string_view event_name);
+    // "level_start", or "curve_bullet_start" in a curved-bullet level.
+    void SendEventLevelStart();
+    // "technical" with level + "_startLevel" / level + "_endLevel".
+    void SendEventTechnicalStart();
+    void SendEventTechnicalEnd(int levelNumber);
+    // "level_finish" (or "curve_bullet_finish") of a win and of a restart.
+    void SendEventLevelFinishWin();
+    void SendEventLevelFinishRestart();
+    void SendEventSoftCurrency(std::string_view category, std::string_view itemId, int amount);
+    void SendEventRateUsRefused();
+    void SendEventInterstitialStarted(std::string_view placement);
+    void SendEventInterstitialWatch(std::string_view placement, std::string_view result);
+    // Shared level fields.
+    [[nodiscard]] std::string levelName() const;
+    [[nodiscard]] std::string levelType() const;
+    [[nodiscard]] std::int64_t levelTimeSeconds() const noexcept;
+    [[nodiscard]] static std::int64_t roundHalfToEven(double value) noexcept;
+    [[nodiscard]] static std::string removeAll(std::string text, std::string_view piece);
+
+    // --- Properties (read, and where the game writes them, write; no side effects) ------------------------------
+    [[nodiscard]] int CountAmo() const noexcept { return _countAmo; }
+    void CountAmo(int v) noexcept { _countAmo = v; }
+    [[nodiscard]] int CurrLevel() const noexcept { return _currLevel; }
+    void CurrLevel(int v) noexcept { _currLevel = v; }
+    [[nodiscard]] int Money() const noexcept { return _money; }
+    void Money(int v) noexcept { _money = v; }
+    [[nodiscard]] bool MusicEnable() const noexcept { return _musicEnable; }
+    void MusicEnable(bool v) noexcept { _musicEnable = v; }
+    [[nodiscard]] bool VibroEnable() const noexcept { return _vibroEnable; }
+    void VibroEnable(bool v) noexcept { _vibroEnable = v; }
+    [[nodiscard]] bool LoseEscape() const noexcept { return _loseEscape; }
+    void LoseEscape(bool v) noexcept { _loseEscape = v; }
+    [[nodiscard]] bool TargetDead() const noexcept { return _targetDead; }
+    void TargetDead(bool v) noexcept { _targetDead = v; }
+    [[nodiscard]] float TimeToDamageHero() const noexcept { return _timeToDamageHero; }
+    void TimeToDamageHero(float v) noexcept { _timeToDamageHero = v; }
+    [[nodiscard]] engine::Ref<game::MainUI> MainUI() const noexcept { return _mainUI; }
+    void MainUI(engine::Ref<game::MainUI> v) noexcept { _mainUI = v; }
+    [[nodiscard]] const std::vector<bool>& OpenSkinPers() const noexcept { return _openSkinPers; }
+    [[nodiscard]] const std::vector<bool>& OpenSkinPersThreeSlot() const noexcept { return _openSkinPersThreeSlot; }
+    [[nodiscard]] const std::vector<bool>& OpenSkinRiffle() const noexcept { return _openSkinRiffle; }
+    [[nodiscard]] const std::vector<bool>& OpenSkinRiffleThreeSlot() const noexcept { return _openSkinRiffleThreeSlot; }
+    void OpenSkinRiffleThreeSlot(std::vector<bool> v) { _openSkinRiffleThreeSlot = std::move(v); }
+    [[nodiscard]] const std::vector<bool>& OpenSkinFace() const noexcept { return _openSkinFace; }
+    [[nodiscard]] int CurrSkinPers() const noexcept { return _currSkinPers; }
+    void CurrSkinPers(int v) noexcept { _currSkinPers = v; }
+    [[nodiscard]] int CurrSkinRiffle() const noexcept { return _currSkinRiffle; }
+    void CurrSkinRiffle(int v) noexcept { _currSkinRiffle = v; }
+    [[nodiscard]] int CurrFace() const noexcept { return _currFace; }
+    [[nodiscard]] bool SetGDPR() const noexcept { return setGDPR; }
+    void SetGDPR(bool v) noexcept { setGDPR = v; }
+    [[nodiscard]] bool LevelWIN() const noexcept { return _levelWIN; }
+    void LevelWIN(bool v) noexcept { _levelWIN = v; }
+    [[nodiscard]] int BulletRifl() const noexcept { return _bulletRifl; }
+    void BulletRifl(int v) noexcept { _bulletRifl = v; }
+    [[nodiscard]] const std::vector<std::string>& QueueBandle() const noexcept { return _queueBandle; }
+    void QueueBandle(std::vector<std::string> v) { _queueBandle = std::move(v); }
+    [[nodiscard]] float AimSpeed() const noexcept { return _aimSpeed; }
+    void AimSpeed(float v) noexcept { _aimSpeed = v; }
+    [[nodiscard]] float ReloadSpeed() const noexcept { return _reloadSpeed; }
+    void ReloadSpeed(float v) noexcept { _reloadSpeed = v; }
+    [[nodiscard]] int ReloadSpeedLevel() const noexcept { return _reloadSpeedLevel; }
+    void ReloadSpeedLevel(int v) noexcept { _reloadSpeedLevel = v; }
+    [[nodiscard]] int AimSpeedLevel() const noexcept { return _aimSpeedLevel; }
+    void AimSpeedLevel(int v) noexcept { _aimSpeedLevel = v; }
+    [[nodiscard]] int HeroHealthLevel() const noexcept { return _heroHealthLevel; }
+    void HeroHealthLevel(int v) noexcept { _heroHealthLevel = v; }
+    [[nodiscard]] int HeroDamageLevel() const noexcept { return _heroDamageLevel; }
+    void HeroDamageLevel(int v) noexcept { _heroDamageLevel = v; }
+    [[nodiscard]] int ReloadSpeedLevelExp() const noexcept { return _reloadSpeedLevelExp; }
+    void ReloadSpeedLevelExp(int v) noexcept { _reloadSpeedLevelExp = v; }
+    [[nodiscard]] int ReloadSpeedLevelExpInner() const noexcept { return _reloadSpeedLevelExpInner; }
+    void ReloadSpeedLevelExpInner(int v) noexcept { _reloadSpeedLevelExpInner = v; }
+    [[nodiscard]] int ReloadSpeedLevelExpMax() const noexcept { return _reloadSpeedLevelExpMax; }
+    void ReloadSpeedLevelExpMax(int v) noexcept { _reloadSpeedLevelExpMax = v; }
+    [[nodiscard]] int AimSpeedLevelExp() const noexcept { return _aimSpeedLevelExp; }
+    void AimSpeedLevelExp(int v) noexcept { _aimSpeedLevelExp = v; }
+    [[nodiscard]] int AimSpeedLevelExpMax() const noexcept { return _aimSpeedLevelExpMax; }
+    void AimSpeedLevelExpMax(int v) noexcept { _aimSpeedLevelExpMax = v; }
+    [[nodiscard]] int AimSpeedLevelExpInner() const noexcept { return _aimSpeedLevelExpInner; }
+    void AimSpeedLevelExpInner(int v) noexcept { _aimSpeedLevelExpInner = v; }
+    [[nodiscard]] int DamageLevelExp() const noexcept { return _damageLevelExp; }
+    void DamageLevelExp(int v) noexcept { _damageLevelExp = v; }
+    [[nodiscard]] int DamageLevelExpMax() const noexcept { return _damageLevelExpMax; }
+    void DamageLevelExpMax(int v) noexcept { _damageLevelExpMax = v; }
+    [[nodiscard]] int DamageLevelExpInner() const noexcept { return _damageLevelExpInner; }
+    void DamageLevelExpInner(int v) noexcept { _damageLevelExpInner = v; }
+    [[nodiscard]] int HealLevelExp() const noexcept { return _healLevelExp; }
+    void HealLevelExp(int v) noexcept { _healLevelExp = v; }
+    [[nodiscard]] int HealLevelExpMax() const noexcept { return _healLevelExpMax; }
+    void HealLevelExpMax(int v) noexcept { _healLevelExpMax = v; }
+    [[nodiscard]] int HealLevelExpInner() const noexcept { return _healLevelExpInner; }
+    void HealLevelExpInner(int v) noexcept { _healLevelExpInner = v; }
+    [[nodiscard]] float MultiMoney() const noexcept { return _multiMoney; }
+    void MultiMoney(float v) noexcept { _multiMoney = v; }
+    [[nodiscard]] bool IsBoss() const noexcept { return _isBoss; }
+    void IsBoss(bool v) noexcept { _isBoss = v; }
+    [[nodiscard]] int LevelCountForAds() const noexcept { return _levelCountForAds; }
+    [[nodiscard]] bool IsAttempt() const noexcept { return _isAttempt; }
+    [[nodiscard]] engine::Ref<game::HeroController> HeroController() const noexcept { return _hc; }
+    [[nodiscard]] engine::Ref<CameraControll> CameraController() const noexcept { return _camContr; }
+    [[nodiscard]] int MaxHPHero() const noexcept { return maxHPHero; }
+    [[nodiscard]] int StartHeroDamage() const noexcept { return startHeroDamage; }
+    [[nodiscard]] int StartHeroHealth() const noexcept { return startHeroHealth; }
+    [[nodiscard]] const std::vector<engine::Ref<WaveManager>>& EnemiesPacks() const noexcept { return enemiesPacks; }
+    void EnemiesPacks(std::vector<engine::Ref<WaveManager>> v) { enemiesPacks = std::move(v); }
+    [[nodiscard]] int CountEnemy() const noexcept { return _countEnemy; }
+    [[nodiscard]] int CountKillEnemy() const noexcept { return _countKillEnemy; }
+    [[nodiscard]] float EnemyMidleDistance() const noexcept { return enemyMidleDistance; }
+    [[nodiscard]] Save& GetSave() noexcept { return _saveGame; }
+    [[nodiscard]] int HeadShotCount() const noexcept { return _headShot; }
+    [[nodiscard]] SaveArcade& GetSaveArcade() noexcept { return _saveArcade; }
+
+    // Read-only views for the screens and tests.
+    [[nodiscard]] const std::vector<engine::Ref<Human>>& AllEnemy() const noexcept { return _allEnemy; }
+    [[nodiscard]] engine::Ref<engine::GameObject> TargetObj() const noexcept { return _targetObj; }
+    [[nodiscard]] bool CivilDead() const noexcept { return _civilDead; }
+    [[nodiscard]] float TimerLevelPlay() const noexcept { return _timerLevelPlay; }
+    [[nodiscard]] int ContinueThisLevel() const noexcept { return _continueThisLevel; }
+    void ContinueThisLevel(int v) noexcept { _continueThisLevel = v; }
+    [[nodiscard]] const std::vector<glm::vec3>& HeadShotSlowCache() const noexcept { return _headShotSlowCache; }
+    [[nodiscard]] bool SlowTimeRunning() const noexcept { return slowTimeRunning_; }
+
+    static void describe(engine::ComponentDescriptor& descriptor);
+
+    // The headless loop runs at its fixed step; the level asks for 60 frames per second like the device build.
+    static inline int targetFrameRate = 0;
+
+    // --- Authored by level designers ---
+    glm::vec3 phiziks{0.0f, -9.8f, 0.0f};
+    engine::Ref<engine::GameObject> sheadShotEff;
+    engine::Ref<engine::GameObject> hero;
+    GameTypes gameType = GameTypes::Sniper;
+    bool Is3DWalking = false;
+    float waitToLose = 3.0f;
+    float waitToWin = 2.0f;
+    int maxHPEnemy = 100;
+    int damageEnemy = 20;
+    int BossMaxHPEnemy = 500;
+    int maxHPHero = 100;
+    int damageHero = 80;
+    float timeToDamage = 0.0f;
+    std::vector<engine::PrefabRef> allHeroHadMaterial; // hat template per hat-and-outfit skin
+    std::vector<std::string> allHeroCloathText;        // outfit texture name per skin
+    engine::Ref<engine::GameObject> TargetForWindows;
+    engine::Ref<engine::GameObject> HatConteiner;
+
+    // --- Run-time state other parts read or set ---
+    float enemyMidleDistance = 30.0f;
+    std::vector<engine::Ref<WaveManager>> enemiesPacks;
+    engine::Ref<engine::ParticleSystem> headShotParticle;
+    engine::Sequence slowMoSequence;
+    bool pause = false;
+    engine::Ref<engine::AudioSource> backGraundMusic;
+    bool setGDPR = false;
+    bool adsOff = false;
+    bool isHealUpdateBundle = false;
+    bool isReloadUpdateBundle = false;
+    bool isHealUpdateInUpdateWindows = false;
+    std::string CurrCostUpdate;
+    std::string LastCostUpdate;
+    bool SlowBulletStart = false;
+    bool SlowBulletBonusLevelStart = false;
+    int startHeroDamage = 0;
+    int startHeroHealth = 0;
+
+private:
+    void countEnemies();
+    engine::Routine targetScanNextFrame();
+    void scanTarget();
+    void dressTargetPreview(Human& target);
+    // Bridges to the engine's audio and render data.
+    [[nodiscard]] engine::Ref<engine::AudioSource> findMusicSource() const;
+    static void setListenerVolume(float volume);
+    [[nodiscard]] static float listenerVolume();
+    void dressPreviewBody(const engine::GameObject* body);
+    void playHeadShotEffect(const glm::vec3& position);
+    void removeDevConsole();
+    engine::Routine slowTime();
+    engine::Routine checkLoseThisLevel();
+    void swichHeroAndSkin();
+    void TryShowPopalSlowBullet();
+    [[nodiscard]] bool levelCameraEnded() const;
+    void mirrorFromRecord();
+    void mirrorToRecord();
+    [[nodiscard]] EventParams commonFinishParams(int levelNumber, std::string_view result, int progress) const;
+
+    float _timeToDamageHero = 0.0f;
+    float _timeToDamageHeroHelp = 0.0f;
+    engine::Ref<game::HeroController> _hc;
+    engine::Ref<game::MainUI> _mainUI;
+    engine::Ref<CameraControll> _camContr;
+    engine::Ref<CameraControllFps> _camFPSContr;
+    engine::Ref<MaxAds> _ads;
+    int _money = 0;
+    int _currLevel = 1;
+    int _moneyForLevel = 100;
+    int _tempMoney = 0;
+    int _headShot = 0;
+    int _maxLevel = 0;
+    int _levelCountForAds = 0;
+    int _continueThisLevel = 0;
+    bool _musicEnable = true;
+    bool _vibroEnable = true;
+    float _multiMoney = 0.0f;
+    int _countAmo = 0;
+    bool _winLevelForQuest = false;
+    engine::Ref<engine::GameObject> _targetObj;
+    bool _targetDead = false;
+    bool _civilDead = false;
+    bool _levelWIN = false;
+    bool _loseEscape = false;
+    bool _isBoss = false;
+    bool _isAttempt = false;
+    int _countEnemy = 0;
+    int _countKillEnemy = 0;
+    int _bulletRifl = 0;
+    std::vector<bool> _openSkinPers;
+    std::vector<bool> _openSkinRiffle;
+    std::vector<bool> _openSkinRiffleThreeSlot;
+    std::vector<bool> _openSkinPersThreeSlot;
+    std::vector<bool> _openSkinFace;
+    int _currSkinPers = 0;
+    int _currSkinRiffle = 0;
+    int _currFace = -1;
+    std::string _timeToCloseStar;
+    bool _closeStar = false;
+    bool _doNotShowStar = false;
+    bool _showAdsXX = false;
+    bool _canShowRateIs = false;
+    Save _saveGame;
+    SaveArcade _saveArcade;
+    float _timerLevelPlay = 0.0f;
+    std::vector<std::string> _queueBandle;
+    float _aimSpeed = 0.0f;
+    float _reloadSpeed = 0.0f;
+    int _reloadSpeedLevel = 0;
+    int _aimSpeedLevel = 0;
+    int _heroHealthLevel = 0;
+    int _heroDamageLevel = 0;
+    int _reloadSpeedLevelExp = 0;
+    int _reloadSpeedLevelExpInner = 0;
+    int _reloadSpeedLevelExpMax = 0;
+    int _aimSpeedLevelExp = 0;
+    int _aimSpeedLevelExpMax = 0;
+    int _aimSpeedLevelExpInner = 0;
+    int _damageLevelExp = 0;
+    int _damageLevelExpMax = 0;
+    int _damageLevelExpInner = 0;
+    int _healLevelExp = 0;
+    int _healLevelExpMax = 0;
+    int _healLevelExpInner = 0;
+    std::vector<engine::Ref<Human>> _allEnemy;
+    engine::Ref<Human> _bossObj;
+    std::vector<glm::vec3> _headShotSlowCache;
+
+    bool slowTimeRunning_ = false;
+    float slowTimeStep_ = 0.02f;      // the physics step the slow time restores
+    bool endedWithoutCamera_ = false; // a level whose camera is missing still ends once
+};
+
+} // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace engine {
+class ComponentDescriptor;
+}
+
+namespace game {
+
+// The interstitial cool-down shared by both modes. The state is static so every scene sees the same count; one
+// persistent object from the loader scene advances it each frame.
+class TimerForAds final : public engine::Component {
+public:
+    // Ready flag off, mode switched; the count goes on from where it was.
+    static void SwichTypeTimer(bool isArcade) noexcept;
+    // An ad was shown: the count restarts.
+    static void showed() noexcept;
+    [[nodiscard]] static bool isReadyToShow() noexcept { return _ready; }
+    // The state a fresh program starts with (tests).
+    static void resetForTests() noexcept;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    static void describe(engine::ComponentDescriptor& descriptor);
+
+    static inline float _timer = 0.0f;
+    static inline float _timerToTrue = 20.0f;
+    static inline float _timerToTrueArcade = 60.0f;
+    static inline bool _ready = true;
+    static inline bool _isAcrede = false;
+    static inline bool _isInitialized = false;
+
+private:
+    bool owner_ = false; // this object is the one that counts
+};
+
+} // namespace game
