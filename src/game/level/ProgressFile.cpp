@@ -95,14 +95,14 @@ std::string ProgressFile::writeBytes(const std::filesystem::path& file, std::spa
     const std::filesystem::path temporary = file.string() + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        return fail(file, "the temporary file " + temporary.string() + " cannot be created: " + systemError(errno));
+        return describe(file, "the temporary file " + temporary.string() + " cannot be created: " + systemError(errno));
     }
     FileDescriptor out(fd);
     const auto abandon = [&](const std::string& why) {
         const int saved = errno;
         out.close();
         ::unlink(temporary.c_str());
-        return fail(file, why + ": " + systemError(saved));
+        return describe(file, why + ": " + systemError(saved));
     };
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -121,12 +121,12 @@ std::string ProgressFile::writeBytes(const std::filesystem::path& file, std::spa
     if (out.close() != 0) {
         const int saved = errno;
         ::unlink(temporary.c_str());
-        return fail(file, "closing the temporary file failed: " + systemError(saved));
+        return describe(file, "closing the temporary file failed: " + systemError(saved));
     }
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         const int saved = errno;
         ::unlink(temporary.c_str());
-        return fail(file, "replacing the file failed: " + systemError(saved));
+        return describe(file, "replacing the file failed: " + systemError(saved));
     }
     // Make the rename itself durable; a folder that cannot be flushed still holds a whole file.
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
@@ -168,9 +168,18 @@ std::filesystem::path ProgressFile::setAside(const std::filesystem::path& file, 
     return {};
 }
 
+std::string ProgressFile::describe(const std::filesystem::path& file, const std::string& why) {
+    return "Progress file " + file.string() + " was not written: " + why;
+}
+
 std::string ProgressFile::fail(const std::filesystem::path& file, const std::string& why) {
-    std::string message = "Progress file " + file.string() + " was not written: " + why;
-    engine::Log::error(message);
+    return logged(describe(file, why));
+}
+
+std::string ProgressFile::logged(std::string message) {
+    if (!message.empty()) {
+        engine::Log::error(message);
+    }
     return message;
 }
 

@@ -70,18 +70,20 @@ public:
         }
         // An unreadable file that could not be set aside when it was read must still not be overwritten.
         std::string error;
-        if (const auto existing = readBytes(file, error); existing && !record::decode<T>(*existing).ok()) {
-            if (setAside(file, "it no longer reads as a " + std::string(T::RecordName) + " record").empty()) {
-                return fail(file, "an unreadable file is in the way and could not be moved aside");
+        if (const auto existing = readBytes(file, error); existing) {
+            if (const record::DecodeResult<T> old = record::decode<T>(*existing); !old.ok()) {
+                if (setAside(file, old.error).empty()) {
+                    return fail(file, "an unreadable file is in the way and could not be moved aside");
+                }
             }
         }
-        return writeBytes(file, encoded.bytes);
+        return logged(writeBytes(file, encoded.bytes));
     }
 
     // The whole file, or nullopt: with an empty `error` when there is no file, else why it could not be read.
     [[nodiscard]] static std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& file,
                                                                             std::string& error);
-    // Temporary file, flush, rename. Returns the error text, empty on success.
+    // Temporary file, flush, rename. Returns the error text, empty on success; logs nothing.
     static std::string writeBytes(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
     // Deletes the file (a reset of the game); true when it is gone.
     static bool remove(const std::filesystem::path& file);
@@ -89,7 +91,9 @@ public:
 private:
     // Moves an unreadable file to the first free "<name>.unreadable-<n>" and logs why; empty when it could not.
     static std::filesystem::path setAside(const std::filesystem::path& file, const std::string& reason);
-    static std::string fail(const std::filesystem::path& file, const std::string& why);
+    static std::string describe(const std::filesystem::path& file, const std::string& why);
+    static std::string fail(const std::filesystem::path& file, const std::string& why); // describe + log
+    static std::string logged(std::string message);
 };
 
 } // namespace game

@@ -1,0 +1,125 @@
+#include "app/SaveTool.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "game/arcade/SaveArcade.h"
+#include "game/level/ProgressFile.h"
+#include "game/level/RecordCodec.h"
+#include "game/level/Save.h"
+
+namespace app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int BadInput = 2;
+constexpr std::string_view Usage = "usage: sagebrush save show FILE | sagebrush save write FILE.json OUT";
+
+int refuse(std::ostream& err, const std::string& line) {
+    err << line << "\n";
+    return BadInput;
+}
+
+template <class T> std::string showAs(std::span<const std::uint8_t> bytes, std::string& error) {
+    game::record::DecodeResult<T> decoded = game::record::decode<T>(bytes);
+    if (!decoded.ok()) {
+        error = decoded.error;
+        return {};
+    }
+    return game::record::printJson(game::record::toJson(*decoded.value));
+}
+
+int show(const std::string& file, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const auto bytes = game::ProgressFile::readBytes(file, error);
+    if (!bytes) {
+        return refuse(err, file + ": cannot be read: " + (error.empty() ? "no such file" : error));
+    }
+    // Either record may be in either file name; the root class decides.
+    std::string saveError;
+    std::string text = showAs<game::Save>(*bytes, saveError);
+    if (saveError.empty()) {
+        out << text << "\n";
+        return 0;
+    }
+    std::string arcadeError;
+    text = showAs<game::SaveArcade>(*bytes, arcadeError);
+    if (arcadeError.empty()) {
+        out << text << "\n";
+        return 0;
+    }
+    // Report against the record the file claims to hold.
+    const bool claimsArcade = saveError.find("SaveArcade record") != std::string::npos;
+    return refuse(err, file + ": not a readable progress file: " + (claimsArcade ? arcadeError : saveError));
+}
+
+template <class T> game::record::EncodeResult encodeFrom(const Json& json) {
+    return game::record::fromJson<T>(json).encode();
+}
+
+int write(const std::string& jsonFile, const std::string& outFile, std::ostream& err) {
+    std::ifstream in(jsonFile, std::ios::binary);
+    if (!in) {
+        return refuse(err, jsonFile + ": cannot be opened");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    Json json;
+    try {
+        json = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        return refuse(err, jsonFile + ": malformed JSON at byte " + std::to_string(e.byte) + ": " +
+                               std::string(e.what()).substr(std::string(e.what()).find(':') + 1));
+    }
+    if (!json.is_object()) {
+        return refuse(err, jsonFile + ": expected one JSON object, found " + json.type_name());
+    }
+    const auto record = json.find("$record");
+    if (record == json.end() || !record->is_string()) {
+        return refuse(err, jsonFile + ": \"$record\" must name the record: \"Save\" or \"SaveArcade\"");
+    }
+    game::record::EncodeResult encoded;
+    try {
+        const std::string& name = record->get_ref<const std::string&>();
+        if (name == game::Save::RecordName) {
+            encoded = encodeFrom<game::Save>(json);
+        } else if (name == game::SaveArcade::RecordName) {
+            encoded = encodeFrom<game::SaveArcade>(json);
+        } else {
+            return refuse(err, jsonFile + ": \"$record\" is \"" + name + "\"; expected \"Save\" or \"SaveArcade\"");
+        }
+    } catch (const game::record::RecordError& e) {
+        return refuse(err, jsonFile + ": " + e.what());
+    }
+    if (!encoded.ok()) {
+        return refuse(err, jsonFile + ": the record cannot be written: " + encoded.error);
+    }
+    const std::string error = game::ProgressFile::writeBytes(outFile, encoded.bytes);
+    if (!error.empty()) {
+        return refuse(err, error);
+    }
+    return 0;
+}
+
+} // namespace
+
+int runSaveTool(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args.front() == "save") {
+        args = args.subspan(1);
+    }
+    if (args.size() == 2 && args[0] == "show") {
+        return show(args[1], out, err);
+    }
+    if (args.size() == 3 && args[0] == "write") {
+        return write(args[1], args[2], err);
+    }
+    return refuse(err, std::string(Usage));
+}
+
+} // namespace app
