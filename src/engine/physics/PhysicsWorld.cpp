@@ -340,33 +340,49 @@ void PhysicsWorld::integrate(float dt)
         if (entry.body != nullptr && !entry.trigger)
             bodyColliders_[static_cast<std::size_t>(entry.body->slot_)].push_back(entry.collider);
 
-    // Parents first: writing a parent's world pose carries its children along, so theirs must be written after.
+    // Every new pose comes from the poses before the step; they are written parents first, since writing a
+    // parent's world pose carries its children along and theirs must then be put back where they belong.
     stepOrder_.assign(bodies_.begin(), bodies_.end());
     std::stable_sort(stepOrder_.begin(), stepOrder_.end(), [](const Rigidbody* a, const Rigidbody* b) {
         return depthOf(a->transform()) < depthOf(b->transform());
     });
+    stepPoses_.clear();
     for (Rigidbody* body : stepOrder_)
-        integrateBody(*body, dt);
+        stepPoses_.push_back(advance(*body, dt));
+    for (std::size_t i = 0; i < stepOrder_.size(); ++i) {
+        Rigidbody& body = *stepOrder_[i];
+        const StepPose& pose = stepPoses_[i];
+        if (pose.moved) {
+            body.transform().setPosition(pose.position);
+            body.transform().setRotation(pose.rotation);
+        }
+        body.grounded_ = false;
+        if (!body.isKinematic_)
+            landOnGround(body, bodyColliders_[static_cast<std::size_t>(body.slot_)], dt);
+    }
 }
 
-void PhysicsWorld::integrateBody(Rigidbody& body, float dt)
+PhysicsWorld::StepPose PhysicsWorld::advance(Rigidbody& body, float dt)
 {
-    Transform& t = body.transform();
+    const Transform& t = body.transform();
+    StepPose pose{t.position(), t.rotation(), false};
     if (body.pendingPosition_) {
-        t.setPosition(*body.pendingPosition_);
+        pose.position = *body.pendingPosition_;
+        pose.moved = true;
         body.pendingPosition_.reset();
     }
     if (body.pendingRotation_) {
-        t.setRotation(glm::normalize(*body.pendingRotation_));
+        pose.rotation = glm::normalize(*body.pendingRotation_);
+        pose.moved = true;
         body.pendingRotation_.reset();
     }
-    if (body.isKinematic_) {
-        body.grounded_ = false;
-        return;
-    }
+    if (body.isKinematic_)
+        return pose; // carried by its parent unless moved
+    pose.moved = true; // a dynamic body keeps its own world pose whatever its parent does
+
     glm::vec3 v = body.velocity_;
-    const glm::vec3 accel = (body.useGravity_ ? gravity_ : glm::vec3{0.0f}) + body.force_ / body.mass_ + body.acceleration_;
-    v += accel * dt;
+    const glm::vec3 gravity = body.useGravity_ ? gravity_ : glm::vec3{0.0f};
+    v += (gravity + body.force_ / body.mass_ + body.acceleration_) * dt;
     v *= 1.0f / (1.0f + body.drag_ * dt);
 
     glm::vec3 w = body.angularVelocity_;
@@ -379,13 +395,11 @@ void PhysicsWorld::integrateBody(Rigidbody& body, float dt)
     body.velocity_ = v;
     body.angularVelocity_ = w;
 
-    if (v != glm::vec3{0.0f})
-        t.setPosition(t.position() + v * dt);
+    pose.position += v * dt;
     const float spin = glm::length(w);
     if (spin > 0.0f)
-        t.setRotation(glm::normalize(glm::angleAxis(spin * dt, w / spin) * t.rotation()));
-
-    landOnGround(body, bodyColliders_[static_cast<std::size_t>(body.slot_)], dt);
+        pose.rotation = glm::normalize(glm::angleAxis(spin * dt, w / spin) * pose.rotation);
+    return pose;
 }
 
 void PhysicsWorld::landOnGround(Rigidbody& body, const std::vector<const Collider*>& solids, float dt)

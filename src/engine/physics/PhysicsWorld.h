@@ -120,7 +120,12 @@ private:
 
     void ensureCache();
     void integrate(float dt);
-    void integrateBody(Rigidbody& body, float dt);
+    struct StepPose {
+        glm::vec3 position;
+        glm::quat rotation;
+        bool moved = false;
+    };
+    [[nodiscard]] StepPose advance(Rigidbody& body, float dt);
     void compactBodies();
     void landOnGround(Rigidbody& body, const std::vector<const Collider*>& solids, float dt);
     void updateTriggers();
@@ -144,6 +149,7 @@ private:
     std::vector<PendingEvent> events_;
     std::vector<PendingEvent> stays_;
     std::vector<Rigidbody*> stepOrder_;
+    std::vector<StepPose> stepPoses_;
     std::vector<std::vector<const Collider*>> bodyColliders_; // by body slot: its solid colliders
 
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
