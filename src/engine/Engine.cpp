@@ -398,22 +398,20 @@ void Engine::applyDestroys() {
 
     std::erase_if(updateList_, [](const Component* c) { return c->destroyed_; });
     std::erase_if(newComponents_, [](const Component* c) { return c->destroyed_; });
-    // Components destroyed on their own leave their objects now; whole objects go below.
-    for (Object* object : doomed) {
-        if (auto* component = dynamic_cast<Component*>(object)) {
-            GameObject& owner = *component->owner_;
-            if (!owner.destroyed_) {
-                std::erase_if(owner.components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
-            }
-        }
-    }
+    std::vector<GameObject*> owners;
     for (Object* object : doomed) {
         if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
             Transform* parent = gameObject->transform().parent();
             if (parent != nullptr && !parent->gameObject().destroyed_) {
                 parent->detachChild(gameObject->transform());
             }
+        } else if (auto* component = static_cast<Component*>(object); !component->owner_->destroyed_) {
+            owners.push_back(component->owner_);
         }
+    }
+    // Components destroyed on their own leave their objects now; whole objects go below.
+    for (GameObject* owner : owners) {
+        std::erase_if(owner->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     }
     for (auto& object : objects_) {
         if (object && object->destroyed_) {

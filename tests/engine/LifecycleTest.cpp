@@ -1,0 +1,192 @@
+#include "EngineFixture.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Prefab.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+
+namespace sagebrush::test {
+namespace {
+
+using engine::GameObject;
+using Strings = std::vector<std::string>;
+
+class EarlyProbe : public Probe {
+public:
+    static constexpr int executionOrder = -100;
+};
+class LateProbe : public Probe {
+public:
+    static void describe(engine::ComponentDescriptor& d) { d.executionOrder(50); }
+};
+REGISTER_COMPONENT(EarlyProbe);
+REGISTER_COMPONENT(LateProbe);
+
+// Switches another object on or off from inside a hook.
+class Toggler : public engine::Component {
+public:
+    engine::Ref<GameObject> target;
+    bool onStart = true;
+    void Start() override {
+        if (target) {
+            target->setActive(onStart);
+        }
+    }
+};
+
+// Spawns an object with a probe from Update, once.
+class Spawner : public engine::Component {
+public:
+    void Update() override {
+        if (!spawned) {
+            spawned = true;
+            GameObject& child = GameObject::create("spawned");
+            child.addComponent<Probe>();
+            hookLog().push_back("spawned:created");
+        }
+    }
+    bool spawned = false;
+};
+
+using Lifecycle = EngineTest;
+
+TEST_F(Lifecycle, AddedToActiveObjectAwakesAndEnablesAtOnceThenStartsBeforeFirstUpdate) {
+    GameObject& object = GameObject::create("a");
+    object.addComponent<Probe>();
+    EXPECT_EQ(hookLog(), (Strings{"a:Awake", "a:OnEnable"}));
+
+    engine().step();
+    engine().step();
+    EXPECT_EQ(hookLog(), (Strings{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:Update",
+                                  "a:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, AllStartsOfAFrameRunBeforeAnyUpdate) {
+    for (const char* name : {"a", "b", "c"}) {
+        GameObject::create(name).addComponent<Probe>();
+    }
+    hookLog().clear();
+    engine().step();
+    EXPECT_EQ(hookLog(), (Strings{"a:Start", "b:Start", "c:Start", "a:Update", "b:Update", "c:Update",
+                                  "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectAwakesOnFirstActivationOnly) {
+    GameObject& object = GameObject::create("a");
+    object.setActive(false);
+    object.addComponent<Probe>();
+    engine().runFrames(2);
+    EXPECT_TRUE(hookLog().empty());
+
+    object.setActive(true);
+    EXPECT_EQ(hookLog(), (Strings{"a:Awake", "a:OnEnable"}));
+    object.setActive(false);
+    object.setActive(true);
+    engine().step();
+    EXPECT_EQ(hookLog(), (Strings{"a:Awake", "a:OnEnable", "a:OnDisable", "a:OnEnable", "a:Start", "a:Update",
+                                  "a:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentAwakesButWaitsForEnableToStart) {
+    GameObject& object = GameObject::create("a");
+    object.setActive(false);
+    Probe& probe = object.addComponent<Probe>();
+    probe.setEnabled(false);
+    object.setActive(true);
+    engine().step();
+    EXPECT_EQ(hookLog(), (Strings{"a:Awake"}));
+
+    probe.setEnabled(true);
+    engine().step();
+    EXPECT_EQ(hookLog(), (Strings{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
+    probe.setEnabled(false);
+    engine().step();
+    EXPECT_EQ(hookLog().back(), "a:OnDisable");
+}
+
+TEST_F(Lifecycle, ChildOfInactiveParentIsInactiveInHierarchy) {
+    GameObject& parent = GameObject::create("parent");
+    GameObject& child = GameObject::create("child", &parent.transform());
+    child.addComponent<Probe>();
+    hookLog().clear();
+    parent.setActive(false);
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_EQ(hookLog(), (Strings{"child:OnDisable"}));
+    engine().step();
+    EXPECT_EQ(hookLog().size(), 1u) << "no Start or Update while the parent is inactive";
+    parent.setActive(true);
+    engine().step();
+    EXPECT_EQ(hookLog(), (Strings{"child:OnDisable", "child:OnEnable", "child:Start", "child:Update",
+                                  "child:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, ObjectCreatedDuringUpdateStartsNextFrame) {
+    GameObject::create("spawner").addComponent<Spawner>();
+    engine().step(); // the spawner starts and spawns during its first Update
+    EXPECT_EQ(hookLog(), (Strings{"spawned:Awake", "spawned:OnEnable", "spawned:created"}));
+    engine().step();
+    EXPECT_EQ(hookLog(), (Strings{"spawned:Awake", "spawned:OnEnable", "spawned:created", "spawned:Start",
+                                  "spawned:Update", "spawned:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, ExecutionOrderThenCreationOrderForEveryHook) {
+    GameObject::create("plain1").addComponent<Probe>();
+    GameObject::create("late").addComponent<LateProbe>();
+    GameObject::create("plain2").addComponent<Probe>();
+    GameObject::create("early").addComponent<EarlyProbe>();
+    engine().step();
+    EXPECT_EQ(hooksNamed("Update"), (Strings{"early:Update", "plain1:Update", "plain2:Update", "late:Update"}));
+    EXPECT_EQ(hooksNamed("LateUpdate"),
+              (Strings{"early:LateUpdate", "plain1:LateUpdate", "plain2:LateUpdate", "late:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, SceneAwakensInExecutionOrderAndHandsOutOneStartPerComponent) {
+    writeContent("scenes/Level.json", R"({"objects": [
+        {"name": "ui", "components": [{"type": "LateProbe"}]},
+        {"name": "plain", "components": [{"type": "Probe"}]},
+        {"name": "controller", "components": [{"type": "EarlyProbe"}]},
+        {"name": "off", "active": false, "components": [{"type": "Probe"}]}]})");
+    engine::SceneManager::loadScene("Level");
+    EXPECT_EQ(hookLog(), (Strings{"controller:Awake", "controller:OnEnable", "plain:Awake", "plain:OnEnable",
+                                  "ui:Awake", "ui:OnEnable"}));
+    hookLog().clear();
+    engine().runFrames(2);
+    EXPECT_EQ(hooksNamed("Start"), (Strings{"controller:Start", "plain:Start", "ui:Start"}));
+    EXPECT_EQ(hookLog().size(), 3u + 2 * 3 + 2 * 3);
+}
+
+TEST_F(Lifecycle, ActivationFromAHookRunsInsideTheCall) {
+    GameObject& target = GameObject::create("target");
+    target.setActive(false);
+    target.addComponent<Probe>();
+    Toggler& toggler = GameObject::create("toggler").addComponent<Toggler>();
+    toggler.target = target;
+    engine().step();
+    EXPECT_EQ(hookLog(), (Strings{"target:Awake", "target:OnEnable"})) << "activated during Start: starts next frame";
+    engine().step();
+    EXPECT_EQ(hooksNamed("Start"), (Strings{"target:Start"}));
+}
+
+TEST_F(Lifecycle, ApplicationQuitThenDisableAndDestroyWhenTheEngineEnds) {
+    GameObject::create("a").addComponent<Probe>();
+    engine().step();
+    hookLog().clear();
+    engine_.reset();
+    EXPECT_EQ(hookLog(), (Strings{"a:OnApplicationQuit", "a:OnDisable", "a:OnDestroy"}));
+}
+
+TEST_F(Lifecycle, HookThatThrowsIsReportedAndTheFrameGoesOn) {
+    struct Thrower : engine::Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    GameObject::create("bad").addComponent<Thrower>();
+    GameObject::create("good").addComponent<Probe>();
+    engine::Log::Capture log;
+    engine().step();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "boom"));
+    EXPECT_EQ(hooksNamed("Update"), (Strings{"good:Update"}));
+}
+
+} // namespace
+} // namespace sagebrush::test

@@ -1,0 +1,7 @@
+#include "EngineFixture.h"
+
+#include "engine/ComponentRegistry.h"
+
+namespace sagebrush::test {
+REGISTER_COMPONENT(Probe);
+}
