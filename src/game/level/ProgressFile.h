@@ -29,7 +29,7 @@ public:
     };
 
     template <class T> struct Loaded {
-        T record;
+        T record{};
         Status status = Status::Missing;
         std::string reason;               // why the file could not be read
         std::filesystem::path movedTo;    // where it was kept
@@ -39,7 +39,7 @@ public:
     [[nodiscard]] static std::filesystem::path arcadePath(const std::filesystem::path& dataFolder);
 
     template <record::Record T> [[nodiscard]] static Loaded<T> read(const std::filesystem::path& file) {
-        Loaded<T> loaded{T{}};
+        Loaded<T> loaded;
         std::string error;
         const std::optional<std::vector<std::uint8_t>> bytes = readBytes(file, error);
         if (!bytes && error.empty()) {
