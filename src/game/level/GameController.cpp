@@ -8,6 +8,9 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/hero/CameraControll.h"
 #include "game/hero/CameraControllFps.h"
 #include "game/hero/HeroController.h"
@@ -666,9 +669,41 @@ void GameController::playMusic() {}
 
 void GameController::stopMusic() {}
 
-void GameController::dressPreviewBody(const engine::GameObject*) {}
+// The wanted poster shows the target's body mesh and outfit texture.
+void GameController::dressPreviewBody(const engine::GameObject* body) {
+    const engine::GameObject* preview = TargetForWindows.get();
+    if (body == nullptr || preview == nullptr) {
+        return;
+    }
+    const auto* source = body->getComponentInChildren<engine::SkinnedMeshRenderer>(true);
+    auto* target = preview->getComponentInChildren<engine::SkinnedMeshRenderer>(true);
+    if (source == nullptr || target == nullptr) {
+        return;
+    }
+    target->setSharedMesh(source->sharedMesh());
+    const std::vector<std::shared_ptr<engine::Material>>& from = source->sharedMaterials();
+    const std::vector<std::shared_ptr<engine::Material>>& to = target->materials();
+    if (!from.empty() && from.front() && !to.empty() && to.front()) {
+        to.front()->setTexture("_MainTex", from.front()->getTexture("_MainTex"));
+    }
+}
 
-void GameController::playHeadShotEffect(const glm::vec3&) {}
+void GameController::playHeadShotEffect(const glm::vec3& position) {
+    engine::GameObject* effect = sheadShotEff.get();
+    if (effect == nullptr) {
+        return;
+    }
+    if (!headShotParticle) {
+        headShotParticle = engine::Ref<engine::ParticleSystem>(effect->getComponentInChildren<engine::ParticleSystem>(true));
+    }
+    engine::ParticleSystem* particles = headShotParticle.get();
+    if (particles == nullptr) {
+        return;
+    }
+    particles->clear();
+    particles->transform().setPosition(position);
+    particles->play();
+}
 
 void GameController::sheadShot(const glm::vec3& position) {
     // During a curved-bullet flight the effects wait until the bullet stops.
@@ -680,6 +715,21 @@ void GameController::sheadShot(const glm::vec3& position) {
     ++_headShot;
 }
 
-void GameController::HeadShotSlowCachePlay() { _headShotSlowCache.clear(); }
+void GameController::HeadShotSlowCachePlay() {
+    const engine::GameObject* effect = sheadShotEff.get();
+    for (const glm::vec3& position : _headShotSlowCache) {
+        if (effect == nullptr) {
+            break;
+        }
+        engine::GameObject& copy = engine::instantiate(*effect, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (auto* particles = copy.getComponentInChildren<engine::ParticleSystem>(true)) {
+            particles->clear();
+            particles->transform().setPosition(position);
+            particles->play();
+        }
+        engine::destroy(copy, 2.0f);
+    }
+    _headShotSlowCache.clear();
+}
 
 } // namespace game

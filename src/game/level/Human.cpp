@@ -81,7 +81,8 @@ Human::TargetMeshData Human::getTargetMeshData() {
     if (!isInit) {
         setMesh();
     }
-    return {hatToThrow, bodyMesh};
+    // Without an authored body the renderer is looked up under the figure itself.
+    return {hatToThrow, bodyMesh ? bodyMesh : engine::Ref<engine::GameObject>(gameObject())};
 }
 
 void Human::attemptStart() {

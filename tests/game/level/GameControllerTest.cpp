@@ -1,0 +1,303 @@
+#include "LevelFixture.h"
+
+#include "engine/Time.h"
+#include "game/level/ProgressFile.h"
+#include "game/level/WaveManager.h"
+
+#include <filesystem>
+#include <limits>
+
+namespace {
+
+using sagebrush::test::LevelFixture;
+using game::GameController;
+using Types = game::GameController::GameTypes;
+
+class GameControllerTest : public LevelFixture {};
+
+TEST_F(GameControllerTest, CountsDirectOpponentsByKindAndKeepsEveryone) {
+    GameController& controller = makeLevel();
+    game::Human& bandit = addHuman("bandit_1", Kind::idleShot);
+    addHuman("bandit_2", Kind::runAndStop).gameObject().setActive(false); // inactive ones count too
+    addHuman("civil", Kind::civil);
+    addHuman("target", Kind::target);
+    addHuman("boss", Kind::boss);
+    addHuman("not_direct", Kind::idleShot, &bandit.transform()); // below a figure: not in the folder
+    engine->step();
+
+    EXPECT_EQ(controller.CountEnemy(), 2);
+    EXPECT_TRUE(controller.IsBoss());
+    EXPECT_EQ(controller.AllEnemy().size(), 5u);
+    EXPECT_EQ(ui->enemyCountShown, 2);
+    EXPECT_EQ(ui->enemyKillsShown, 0);
+}
+
+TEST_F(GameControllerTest, LevelWithoutOpponentsOrTargetRunsSafely) {
+    GameController& controller = makeLevel(Types::Gatling);
+    engine->runFrames(3);
+    EXPECT_EQ(controller.CountEnemy(), 0);
+    EXPECT_FALSE(controller.TargetObj());
+    EXPECT_FLOAT_EQ(controller.enemyMidleDistance, 30.0f); // nothing to measure
+    EXPECT_EQ(controller.getProcentProgress(), 0);
+    EXPECT_FALSE(controller.LevelWIN());
+}
+
+TEST_F(GameControllerTest, TargetScanRunsOneFrameLaterAndDressesThePreviewHat) {
+    GameController& controller = makeLevel(Types::Pistol);
+    engine::GameObject& container = engine::GameObject::create("HatConteiner");
+    engine::GameObject& previewHat = engine::GameObject::create("Hat_3", &container.transform());
+    previewHat.setActive(false);
+    controller.HatConteiner = engine::Ref<engine::GameObject>(container);
+    game::Human& target = addHuman("target", Kind::target, nullptr, {0.0f, 0.0f, 10.0f});
+    engine::GameObject& hats = engine::GameObject::create("hats", &target.transform());
+    engine::GameObject::create("Hat_3", &hats.transform()).setActive(false);
+    target.hatObj = engine::Ref<engine::GameObject>(hats);
+    addHuman("bandit", Kind::idleShot, nullptr, {0.0f, 0.0f, 30.0f});
+
+    engine->step();
+    EXPECT_FALSE(controller.TargetObj()) << "the scan waits one frame";
+    engine->step();
+    EXPECT_EQ(controller.TargetObj().get(), &target.gameObject());
+    EXPECT_TRUE(previewHat.activeSelf());
+    EXPECT_FLOAT_EQ(controller.enemyMidleDistance, 20.0f); // midpoint of 10 and 30
+}
+
+TEST_F(GameControllerTest, SecondTargetIsReportedAndIgnored) {
+    GameController& controller = makeLevel();
+    game::Human& first = addHuman("target", Kind::target);
+    addHuman("boss", Kind::boss);
+    engine->runFrames(2);
+    EXPECT_EQ(controller.TargetObj().get(), &first.gameObject());
+}
+
+TEST_F(GameControllerTest, AlarmRunsOnce) {
+    GameController& controller = makeLevel();
+    game::Human& bandit = addHuman("bandit", Kind::idleShot);
+    game::WaveManager& waves = engine::GameObject::create("waves").addComponent<game::WaveManager>();
+    int raised = 0;
+    controller.OnAttemptEvent.connect([&] { ++raised; });
+    engine->step();
+    ui->showSkipBtn();
+
+    controller.AttamptEnemy();
+    controller.AttamptEnemy();
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(controller.IsAttempt());
+    EXPECT_TRUE(bandit.IsAttempt());
+    EXPECT_EQ(waves.firstShootCount, 1);
+    EXPECT_FALSE(ui->skipButtonShown);
+}
+
+TEST_F(GameControllerTest, WinFiresOnceWithHalfSpeedTimeForOneSecond) {
+    GameController& controller = makeLevel();
+    game::Human& bandit = addHuman("bandit", Kind::idleShot);
+    game::Human& target = addHuman("target", Kind::target);
+    engine->runFrames(2);
+    const float step = engine::Time::fixedDelta();
+
+    kill(bandit);
+    kill(target);
+    EXPECT_TRUE(controller.TargetDead());
+    engine->step();
+    EXPECT_TRUE(controller.LevelWIN());
+    EXPECT_TRUE(camera->levelEnd);
+    EXPECT_EQ(ui->winWindowOpened, 1);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+    EXPECT_FLOAT_EQ(engine::Time::fixedDelta(), step * 0.5f);
+
+    engine->runSeconds(1.5f); // 0.75 s of game time: still slow
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+    engine->runSeconds(0.6f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(engine::Time::fixedDelta(), step);
+    EXPECT_EQ(ui->winWindowOpened, 1);
+}
+
+TEST_F(GameControllerTest, CivilianDeathLosesOnTheNextFrameUnlessWon) {
+    GameController& controller = makeLevel();
+    game::Human& civil = addHuman("civil", Kind::civil);
+    engine->runFrames(2);
+    kill(civil);
+    EXPECT_EQ(ui->loseWindowOpened, 0);
+    engine->step();
+    EXPECT_EQ(ui->loseWindowOpened, 1);
+    EXPECT_TRUE(camera->levelEnd);
+    engine->runFrames(3);
+    EXPECT_EQ(ui->loseWindowOpened, 1);
+    EXPECT_FALSE(controller.LevelWIN());
+}
+
+TEST_F(GameControllerTest, CivilianDeathAfterAWinChangesNothing) {
+    GameController& controller = makeLevel();
+    game::Human& target = addHuman("target", Kind::target);
+    game::Human& civil = addHuman("civil", Kind::civil);
+    engine->runFrames(2);
+    kill(target);
+    engine->step();
+    ASSERT_TRUE(controller.LevelWIN());
+    camera->levelEnd = false; // even with the camera reopened, a loss is refused after a win
+    kill(civil);
+    engine->runFrames(2);
+    EXPECT_EQ(ui->loseWindowOpened, 0);
+}
+
+TEST_F(GameControllerTest, SlowBulletLevelNeverEndsOnThePerFrameTest) {
+    GameController& controller = makeLevel(Types::SlowBullet);
+    game::Human& target = addHuman("target", Kind::target);
+    game::Human& civil = addHuman("civil", Kind::civil);
+    engine->runFrames(2);
+    kill(target);
+    kill(civil);
+    engine->runFrames(5);
+    EXPECT_FALSE(controller.LevelWIN());
+    EXPECT_FALSE(camera->levelEnd);
+    EXPECT_EQ(ui->loseWindowOpened, 0);
+}
+
+TEST_F(GameControllerTest, DeathIsReportedOnce) {
+    GameController& controller = makeLevel();
+    game::Human& bandit = addHuman("bandit", Kind::idleShot);
+    addHuman("bandit_2", Kind::idleShot);
+    engine->runFrames(2);
+    kill(bandit);
+    kill(bandit);
+    bandit.addDamageExplosuv(true);
+    EXPECT_EQ(controller.CountKillEnemy(), 1);
+    EXPECT_EQ(hero->killsCounted, 1);
+    EXPECT_EQ(controller.getProcentProgress(), 50);
+}
+
+TEST_F(GameControllerTest, LastEnemyRule) {
+    GameController& controller = makeLevel();
+    game::Human& a = addHuman("bandit_a", Kind::idleShot);
+    addHuman("bandit_b", Kind::idleShot);
+    engine->runFrames(2);
+    EXPECT_FALSE(controller.IslastEnemy());
+    kill(a);
+    EXPECT_TRUE(controller.IslastEnemy()); // one bandit left, no boss
+}
+
+TEST_F(GameControllerTest, LastEnemyWithALivingBossDependsOnTheNextShot) {
+    GameController& controller = makeLevel();
+    game::Human& boss = addHuman("boss", Kind::boss);
+    engine->runFrames(2);
+    ASSERT_EQ(hero->GetDamagePower(), 80);
+    boss.CurrHP(100);
+    EXPECT_FALSE(controller.IslastEnemy());
+    boss.CurrHP(80);
+    EXPECT_TRUE(controller.IslastEnemy());
+}
+
+TEST_F(GameControllerTest, SniperHitPointsFollowTheHeroDamage) {
+    makeLevel();
+    game::Human& bandit = addHuman("bandit", Kind::idleShot);
+    game::Human& boss = addHuman("boss", Kind::boss);
+    engine->step();
+    EXPECT_EQ(bandit.MaxHP(), 96);
+    EXPECT_EQ(boss.MaxHP(), 500);
+    bandit.addDamage(nullptr, glm::vec3(0.0f), 80);
+    EXPECT_EQ(bandit.CurrHP(), 16);
+    EXPECT_FALSE(bandit.IsDead());
+}
+
+TEST(GameControllerWorld, WorldNumberFromTheSceneName) {
+    struct Case {
+        const char* name;
+        int world;
+    } const cases[] = {
+        {"level_1", 0},  {"level_15", 0}, {"level_16", 1}, {"level_30", 1}, {"level_31", 2},
+        {"level_45", 2}, {"level_46", 3}, {"level_60", 3}, {"level_61", 4}, {"level_75(b)", 4},
+        {"Loader", 0},   // no digits at all
+        {"level_99999999999999999999", 0}, // more digits than an int holds
+        {"l1e6", 1},     // every digit counts, wherever it stands: 16
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameController::worldIdForSceneName(c.name), c.world) << c.name;
+    }
+}
+
+TEST_F(GameControllerTest, DevConsoleBesideTheCanvasIsRemovedAndACanvasWithoutParentIsSkipped) {
+    makeLevel();
+    engine::GameObject& root = engine::GameObject::create("UI_root");
+    engine::GameObject& console = engine::GameObject::create("DevConsole", &root.transform());
+    ui->transform().setParent(&root.transform());
+    const engine::Ref<engine::GameObject> consoleRef(console);
+    engine->step();
+    EXPECT_FALSE(consoleRef);
+}
+
+TEST_F(GameControllerTest, CanvasWithoutParentKeepsEverything) {
+    makeLevel();
+    engine::GameObject& console = engine::GameObject::create("DevConsole");
+    const engine::Ref<engine::GameObject> consoleRef(console);
+    engine->runFrames(2);
+    EXPECT_TRUE(consoleRef);
+}
+
+TEST_F(GameControllerTest, TryDeleteHelperHidesTheHelperAndToleratesItsAbsence) {
+    GameController& controller = makeLevel();
+    engine->step();
+    engine::GameObject* helper = engine::GameObject::find("Level_stuff/helper");
+    ASSERT_NE(helper, nullptr);
+    controller.TryDeleteHelper();
+    EXPECT_FALSE(helper->activeSelf());
+    engine::destroy(*engine::GameObject::find("Level_stuff"));
+    engine->step();
+    EXPECT_NO_FATAL_FAILURE(controller.TryDeleteHelper());
+}
+
+TEST_F(GameControllerTest, FirstStartWritesARepairedRecordAndCountsTheScene) {
+    GameController& controller = makeLevel();
+    const std::filesystem::path file = game::ProgressFile::savePath(data.path());
+    EXPECT_TRUE(std::filesystem::exists(file)) << "a new game's rebuilt prize queue is written at once";
+    engine->step();
+    EXPECT_EQ(controller.LevelCountForAds(), 1);
+    EXPECT_EQ(game::TimerForAds::isReadyToShow(), false);
+    controller.saveGame();
+    const auto loaded = game::ProgressFile::read<game::Save>(file);
+    ASSERT_EQ(loaded.status, game::ProgressFile::Status::Read);
+    EXPECT_EQ(loaded.record.levelCountForAds, 1);
+    EXPECT_TRUE(loaded.record.newBandleQueue);
+}
+
+TEST_F(GameControllerTest, RecordValuesReplaceTheSceneHeroValues) {
+    game::Save record;
+    record.heroDamage = 120;
+    record.heroHealth = 150;
+    record.currLevel = 7;
+    record.newBandleQueue = true;
+    record.newBandleRiffleQueue = true;
+    record.queueBandle = std::vector<std::string>{"hat,3"};
+    ASSERT_TRUE(game::ProgressFile::write(game::ProgressFile::savePath(data.path()), record).empty());
+    GameController& controller = makeController();
+    EXPECT_EQ(controller.StartHeroDamage(), 80);
+    EXPECT_EQ(controller.damageHero, 120);
+    EXPECT_EQ(controller.MaxHPHero(), 150);
+    EXPECT_EQ(controller.CurrLevel(), 7);
+    EXPECT_FLOAT_EQ(controller.TimeToDamageHero(), 2.4f);
+}
+
+TEST_F(GameControllerTest, SlowMoValueScalesThePhysicsStep) {
+    GameController& controller = makeLevel();
+    controller.SetSlowMoValue(0.3f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.3f);
+    EXPECT_FLOAT_EQ(engine::Time::fixedDelta(), 0.3f * 0.02f);
+    controller.TurnOnSlowMo();
+    engine->runSeconds(1.0f); // real time: the dip is over after 0.6 s whatever the scale
+    EXPECT_NEAR(engine::Time::timeScale(), 1.0f, 1e-4f);
+    EXPECT_NEAR(engine::Time::fixedDelta(), 0.02f, 1e-6f);
+}
+
+TEST_F(GameControllerTest, HeadShotsAreCachedDuringACurvedBulletFlight) {
+    GameController& controller = makeLevel(Types::SlowBullet);
+    engine->step();
+    controller.SlowBulletBonusLevelStart = true;
+    controller.sheadShot({1.0f, 2.0f, 3.0f});
+    controller.sheadShot({4.0f, 5.0f, 6.0f});
+    EXPECT_EQ(controller.HeadShotSlowCache().size(), 2u);
+    EXPECT_EQ(controller.HeadShotCount(), 2);
+    controller.HeadShotSlowCachePlay(); // no effect object in this scene: nothing to copy
+    EXPECT_TRUE(controller.HeadShotSlowCache().empty());
+}
+
+} // namespace
