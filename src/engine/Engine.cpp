@@ -659,7 +659,9 @@ void Engine::advanceAsyncLoads() {
         }
         if (op.framesLeft_ > 0) {
             --op.framesLeft_;
-            op.progress_ = 0.9f * static_cast<float>(3 - op.framesLeft_) / 3.0f;
+            // Three frames of loading, reported as the engine the game was made for does: 0.9 means "ready".
+            static constexpr float steps[] = {0.9f, 0.6f, 0.3f};
+            op.progress_ = steps[std::clamp(op.framesLeft_, 0, 2)];
             continue;
         }
         op.progress_ = 0.9f;

@@ -1,0 +1,155 @@
+#include "EngineFixture.h"
+
+#include "engine/SceneManager.h"
+
+namespace sagebrush::test {
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::SceneManager;
+using Strings = std::vector<std::string>;
+
+// Asks for a scene load from its Update once.
+class Loader : public engine::Component {
+public:
+    std::string scene = "Other";
+    bool requested = false;
+    void Update() override {
+        if (!requested) {
+            requested = true;
+            SceneManager::loadScene(scene);
+            hookLog().push_back("load requested");
+        }
+    }
+    void LateUpdate() override { hookLog().push_back(name() + ":LateUpdate"); }
+};
+
+class Scenes : public EngineTest {
+protected:
+    Scenes() {
+        writeContent("scenes/Level.json", R"({"objects": [{"name": "level", "components": [{"type": "Probe"}]}]})");
+        writeContent("scenes/Other.json", R"({"objects": [{"name": "other", "components": [{"type": "Probe"}]}]})");
+    }
+};
+
+TEST_F(Scenes, LoadRequestedDuringAFrameAppliesAtItsEnd) {
+    SceneManager::loadScene("Level");
+    EXPECT_EQ(SceneManager::activeScene().name, "Level");
+    EXPECT_EQ(SceneManager::activeScene().buildIndex, 1);
+    GameObject::create("loader").addComponent<Loader>();
+    hookLog().clear();
+    engine().step();
+    EXPECT_EQ(hookLog(), (Strings{"level:Start", "level:Update", "load requested", "level:LateUpdate", "loader:LateUpdate",
+                                  "level:OnDisable", "level:OnDestroy", "other:Awake", "other:OnEnable"}));
+    EXPECT_EQ(SceneManager::activeScene().name, "Other");
+    EXPECT_EQ(GameObject::find("loader"), nullptr) << "objects made by code belong to the scene too";
+    hookLog().clear();
+    engine().step();
+    EXPECT_EQ(hookLog(), (Strings{"other:Start", "other:Update", "other:LateUpdate"}));
+}
+
+TEST_F(Scenes, PersistentObjectsSurviveAndSingletonRefsOfTheOldSceneReadGone) {
+    SceneManager::loadScene("Level");
+    GameObject& keeper = GameObject::create("keeper");
+    GameObject& kept = GameObject::create("kept child", &keeper.transform());
+    engine::dontDestroyOnLoad(keeper);
+    Ref<GameObject> oldController(GameObject::find("level"));
+    ASSERT_TRUE(oldController);
+
+    SceneManager::loadScene(2);
+    EXPECT_EQ(GameObject::find("keeper"), &keeper);
+    EXPECT_EQ(GameObject::find("kept child"), &kept);
+    EXPECT_EQ(keeper.scene(), SceneManager::persistentScene);
+    EXPECT_FALSE(oldController);
+
+    // A child added later to a persistent object persists with it.
+    GameObject& late = GameObject::create("late");
+    late.transform().setParent(&keeper.transform());
+    SceneManager::loadScene("Level");
+    EXPECT_EQ(GameObject::find("late"), &late);
+}
+
+TEST_F(Scenes, UnknownSceneIsRefusedAndNothingChanges) {
+    SceneManager::loadScene("Level");
+    engine::Log::Capture log;
+    SceneManager::loadScene("../Level");
+    SceneManager::loadScene(99);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 2u);
+    EXPECT_EQ(SceneManager::activeScene().name, "Level");
+    EXPECT_NE(GameObject::find("level"), nullptr);
+    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
+}
+
+TEST_F(Scenes, AsyncLoadClimbsToNinetyPercentWaitsForActivationThenCompletes) {
+    auto operation = SceneManager::loadSceneAsync("Level");
+    operation->setAllowSceneActivation(false);
+    std::vector<float> progress;
+    for (int i = 0; i < 6; ++i) {
+        engine().step();
+        progress.push_back(operation->progress());
+    }
+    EXPECT_EQ(progress, (std::vector<float>{0.3f, 0.6f, 0.9f, 0.9f, 0.9f, 0.9f}));
+    EXPECT_FALSE(operation->isDone());
+    EXPECT_EQ(GameObject::find("level"), nullptr);
+
+    operation->setAllowSceneActivation(true);
+    engine().step();
+    EXPECT_TRUE(operation->isDone());
+    EXPECT_FALSE(operation->failed());
+    EXPECT_FLOAT_EQ(operation->progress(), 1.0f);
+    EXPECT_NE(GameObject::find("level"), nullptr);
+
+    auto refused = SceneManager::loadSceneAsync("Nowhere");
+    EXPECT_TRUE(refused->isDone());
+    EXPECT_TRUE(refused->failed());
+}
+
+TEST_F(Scenes, SceneLoadedEventCarriesTheScene) {
+    std::vector<std::string> loaded;
+    SceneManager::sceneLoaded().connect([&](const engine::SceneInfo& scene) {
+        loaded.push_back(scene.name + "#" + std::to_string(scene.buildIndex));
+        EXPECT_NE(GameObject::find(scene.name == "Level" ? "level" : "other"), nullptr) << "objects awake by then";
+    });
+    SceneManager::loadScene("Level");
+    SceneManager::loadScene("Other");
+    EXPECT_EQ(loaded, (Strings{"Level#1", "Other#2"}));
+}
+
+TEST_F(Scenes, FindLooksUpActiveObjectsByNameTagAndPath) {
+    writeContent("scenes/Level.json", R"({"objects": [
+        {"name": "Canvas", "children": [{"name": "MONEY_count", "tag": "ui"}, {"name": "hidden", "active": false}]},
+        {"name": "hero", "tag": "Hero"}, {"name": "bandit", "tag": "human"}, {"name": "bandit", "tag": "human"},
+        {"name": "sleeper", "tag": "human", "active": false}]})");
+    SceneManager::loadScene("Level");
+    EXPECT_NE(GameObject::find("MONEY_count"), nullptr);
+    EXPECT_NE(GameObject::find("Canvas/MONEY_count"), nullptr);
+    EXPECT_EQ(GameObject::find("hidden"), nullptr);
+    EXPECT_EQ(GameObject::find("Canvas/hidden"), nullptr);
+    EXPECT_EQ(GameObject::find("sleeper"), nullptr);
+    EXPECT_EQ(GameObject::findWithTag("Hero")->name(), "hero");
+    EXPECT_EQ(GameObject::findGameObjectsWithTag("human").size(), 2u);
+    EXPECT_EQ(GameObject::findWithTag("nobody"), nullptr);
+}
+
+TEST_F(Scenes, ComponentLookupsInChildrenParentsAndScene) {
+    GameObject& root = GameObject::create("root");
+    GameObject& a = GameObject::create("a", &root.transform());
+    GameObject& b = GameObject::create("b", &a.transform());
+    GameObject& off = GameObject::create("off", &root.transform());
+    Probe& onB = b.addComponent<Probe>();
+    off.setActive(false);
+    Probe& onOff = off.addComponent<Probe>();
+    EXPECT_EQ(root.getComponentInChildren<Probe>(), &onB);
+    EXPECT_EQ(root.getComponentsInChildren<Probe>().size(), 1u);
+    EXPECT_EQ(root.getComponentsInChildren<Probe>(true).size(), 2u);
+    EXPECT_EQ(b.getComponentInParent<engine::Transform>(), &b.transform());
+    EXPECT_EQ(b.getComponentInParent<Probe>(), &onB);
+    EXPECT_EQ(a.getComponentInParent<Probe>(), nullptr);
+    EXPECT_EQ(engine::findObjectsOfType<Probe>().size(), 1u);
+    EXPECT_EQ(engine::findObjectsOfType<Probe>(true).back(), &onOff);
+    EXPECT_EQ(onB.getComponent<Probe>(), &onB);
+}
+
+} // namespace
+} // namespace sagebrush::test
