@@ -125,7 +125,7 @@ template <Record T> [[nodiscard]] std::vector<std::string> acceptedClasses() {
 class ValueWriter {
 public:
     template <Record T> [[nodiscard]] nrbf::ClassPtr record(const T& value) {
-        nrbf::ClassBuilder builder(std::string(T::RecordName), std::string(Library));
+        nrbf::ClassBuilder builder{std::string(T::RecordName), std::string(Library)};
         Sink sink{*this, builder};
         T::members(value, sink);
         return builder.build();
