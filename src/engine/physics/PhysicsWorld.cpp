@@ -311,11 +311,20 @@ void PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::int
 
 void PhysicsWorld::simulate(float dt)
 {
-    if (dt > 0.0f && std::isfinite(dt))
+    dirty_ = true; // the step's FixedUpdates may have moved anything
+    if (dt > 0.0f && std::isfinite(dt)) {
         integrate(dt);
-    dirty_ = true;
+        // Only bodies moved since the cache was built: refresh what rides on them.
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            Entry& entry = entries_[i];
+            if (entry.body != nullptr) {
+                entry.shape = entry.collider->worldShape();
+                bounds_[i] = shapes::bounds(entry.shape);
+            }
+        }
+    }
     updateTriggers();
-    dirty_ = true;
+    dirty_ = true; // callbacks may move things
 }
 
 void PhysicsWorld::compactBodies()
@@ -440,30 +449,50 @@ void PhysicsWorld::updateTriggers()
     events_.clear();
     stays_.clear();
 
-    std::vector<PendingEvent> enters; // rare; the common step has only stays
-    for (std::size_t ti = 0; ti < entries_.size(); ++ti) {
-        const Entry& trigger = entries_[ti];
-        if (!trigger.trigger)
-            continue;
-        for (std::size_t oi = 0; oi < entries_.size(); ++oi) {
-            const Entry& other = entries_[oi];
+    // Broad phase: sweep along x over the colliders sorted by their left edge.
+    sweepOrder_.resize(entries_.size());
+    for (std::size_t i = 0; i < sweepOrder_.size(); ++i)
+        sweepOrder_[i] = static_cast<std::uint32_t>(i);
+    std::sort(sweepOrder_.begin(), sweepOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return bounds_[a].min().x < bounds_[b].min().x;
+    });
+    candidates_.clear();
+    for (std::size_t a = 0; a < sweepOrder_.size(); ++a) {
+        const std::uint32_t i = sweepOrder_[a];
+        const float right = bounds_[i].max().x;
+        for (std::size_t b = a + 1; b < sweepOrder_.size(); ++b) {
+            const std::uint32_t j = sweepOrder_[b];
+            if (bounds_[j].min().x > right)
+                break;
+            const bool ti = entries_[i].trigger;
+            const bool tj = entries_[j].trigger;
+            if ((!ti && !tj) || !bounds_[i].intersects(bounds_[j]))
+                continue;
             // Two triggers make one pair, taken from the one enabled first.
-            if (oi == ti || (other.trigger && oi < ti))
-                continue;
-            if (trigger.body == other.body) // both static, or parts of one body
-                continue;
-            if (layerCollisionIgnored(trigger.layer, other.layer))
-                continue;
-            if (!bounds_[ti].intersects(bounds_[oi]) || !shapes::overlaps(trigger.shape, other.shape))
-                continue;
-            const PairKey key{trigger.id, other.id};
-            nextContacts_.push_back(Contact{key, trigger.collider, other.collider});
-            if (const auto found = previous_.find(key); found != previous_.end()) {
-                stillTouching_[found->second] = 1;
-                stays_.push_back(PendingEvent{ContactEvent::Stay, key.trigger, key.other});
-            } else {
-                enters.push_back(PendingEvent{ContactEvent::Enter, key.trigger, key.other});
-            }
+            if (ti && (!tj || i < j))
+                candidates_.push_back({i, j});
+            else
+                candidates_.push_back({j, i});
+        }
+    }
+    // Events go out in the order the triggers were enabled, whatever the sweep order.
+    std::sort(candidates_.begin(), candidates_.end());
+
+    std::vector<PendingEvent> enters; // rare; the common step has only stays
+    for (const auto& [ti, oi] : candidates_) {
+        const Entry& trigger = entries_[ti];
+        const Entry& other = entries_[oi];
+        if (trigger.body == other.body) // both static, or parts of one body
+            continue;
+        if (layerCollisionIgnored(trigger.layer, other.layer) || !shapes::overlaps(trigger.shape, other.shape))
+            continue;
+        const PairKey key{trigger.id, other.id};
+        nextContacts_.push_back(Contact{key, trigger.collider, other.collider});
+        if (const auto found = previous_.find(key); found != previous_.end()) {
+            stillTouching_[found->second] = 1;
+            stays_.push_back(PendingEvent{ContactEvent::Stay, key.trigger, key.other});
+        } else {
+            enters.push_back(PendingEvent{ContactEvent::Enter, key.trigger, key.other});
         }
     }
     for (std::size_t i = 0; i < contacts_.size(); ++i)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -146,6 +147,8 @@ private:
     std::vector<Contact> nextContacts_;
     std::unordered_map<PairKey, std::size_t, PairKeyHash> previous_;
     std::vector<std::uint8_t> stillTouching_;
+    std::vector<std::uint32_t> sweepOrder_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_; // (trigger, other) entry indices
     std::vector<PendingEvent> events_;
     std::vector<PendingEvent> stays_;
     std::vector<Rigidbody*> stepOrder_;
