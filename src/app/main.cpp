@@ -1,12 +1,28 @@
+#include "app/SaveTool.h"
+
 #include <iostream>
 #include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* Usage = "usage: sagebrush play [options] | sagebrush save show FILE | sagebrush save write FILE.json OUT";
+
+} // namespace
 
 int main(int argc, char** argv) {
-    const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "play") {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cerr << Usage << '\n';
+        return 2;
+    }
+    if (args.front() == "save") {
+        return app::runSaveTool(args, std::cout, std::cerr);
+    }
+    if (args.front() == "play") {
         std::cout << "sagebrush: no playable level yet\n";
         return 0;
     }
-    std::cerr << "usage: sagebrush play [options] | sagebrush save show FILE | sagebrush save write FILE.json OUT\n";
+    std::cerr << "sagebrush: unknown command '" << args.front() << "'\n" << Usage << '\n';
     return 2;
 }
