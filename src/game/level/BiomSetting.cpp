@@ -2,6 +2,7 @@
 
 #include "engine/BuildList.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/ContentError.h"
 #include "engine/ContentLoader.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -41,7 +42,12 @@ void engine::FieldCodec<std::vector<game::BiomSettingScriptableObject>>::read(
                 context.fail("entry " + std::to_string(i) + " names a content file but no engine is running");
             }
             const std::string file = path + ".json";
-            const nlohmann::json asset = ContentLoader::readJson(Engine::current().config().contentFolder / file, file);
+            nlohmann::json asset;
+            try {
+                asset = ContentLoader::readJson(Engine::current().config().contentFolder / file, file);
+            } catch (const ContentError& problem) {
+                context.fail(problem.what()); // keep the scene, object and field in the message
+            }
             biom = BiomSettingScriptableObject::fromJson(asset, file, error);
         } else {
             biom = BiomSettingScriptableObject::fromJson(entry, "entry " + std::to_string(i), error);

@@ -83,6 +83,7 @@ TEST_F(BiomSettingScene, MissingTableFileIsReportedByName) {
     engine->step();
     EXPECT_FALSE(BiomSetting::Instanse);
     EXPECT_TRUE(capture.contains("Biom_9.json"));
+    EXPECT_TRUE(capture.contains("_settingBioms")) << "the scene field that names the table is reported too";
 }
 
 } // namespace

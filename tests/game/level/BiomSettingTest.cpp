@@ -104,7 +104,7 @@ TEST_F(BiomSettingFive, UpgradeWindowFollowsTheLevelPositionAndNeverOpensInCurve
     EXPECT_TRUE(biom.NeedToShotUpgradeWindows(3, false));
     EXPECT_FALSE(biom.NeedToShotUpgradeWindows(4, false));
     EXPECT_TRUE(biom.NeedToShotUpgradeWindows(17, false)); // asset 1, position 2
-    EXPECT_TRUE(biom.NeedToShotUpgradeWindows(93, false)); // looped: asset 1 again
+    EXPECT_TRUE(biom.NeedToShotUpgradeWindows(92, false)); // looped: asset 1 again, position 2
     for (const int level : {3, 6, 17}) {
         EXPECT_FALSE(biom.NeedToShotUpgradeWindows(level, true)) << level;
     }
