@@ -89,9 +89,20 @@ PhysicsWorld& PhysicsWorld::current()
 
 PhysicsWorld& PhysicsWorld::install(Engine& engine)
 {
-    if (PhysicsWorld* existing = engine.system<PhysicsWorld>())
-        return *existing;
-    return engine.addSystem(std::make_unique<PhysicsWorld>());
+    if (active_ != nullptr)
+        return *active_;
+    if (!engine.inFrame())
+        return engine.addSystem(std::make_unique<PhysicsWorld>());
+    // Mid-frame the engine may be walking its systems, so the world joins them at the start of the next frame
+    // (it works for registration and queries straight away). Should the engine end first, the queued work,
+    // and the world with it, go with the engine's dispatcher.
+    auto holder = std::make_shared<std::unique_ptr<PhysicsWorld>>(std::make_unique<PhysicsWorld>());
+    PhysicsWorld& world = **holder;
+    engine.dispatcher().post([holder, &engine] {
+        if (*holder)
+            engine.addSystem(std::move(*holder));
+    });
+    return world;
 }
 
 void PhysicsWorld::registerComponents()

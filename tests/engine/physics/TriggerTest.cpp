@@ -1,6 +1,7 @@
 #include "PhysicsTestScene.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,46 @@ TEST_F(Triggers, IgnoredLayerPairsDoNotMeet)
     engine::Physics::ignoreLayerCollision(9, 0, false);
     physicsSteps(1);
     EXPECT_EQ(1, zoneLog_->count("enter ball"));
+}
+
+// Builds a trigger and a visitor from inside its first Update, in an engine that had no physics yet.
+class SpawnsPhysics final : public engine::Component {
+public:
+    TriggerLog* log = nullptr;
+    bool hitDuringUpdate = false;
+    void Update() override
+    {
+        if (log != nullptr)
+            return;
+        auto& zone = engine::GameObject::create("late zone").addComponent<engine::BoxCollider>();
+        zone.setIsTrigger(true);
+        log = &zone.gameObject().addComponent<TriggerLog>();
+        auto& visitor = engine::GameObject::create("late ball").addComponent<engine::SphereCollider>();
+        visitor.gameObject().addComponent<Rigidbody>().setIsKinematic(true);
+        hitDuringUpdate = engine::Physics::raycast({0, 0, -5}, {0, 0, 1}).has_value();
+    }
+};
+
+class LateWorld : public PhysicsScene {};
+
+TEST_F(LateWorld, PhysicsFirstUsedInsideAFrameWorksFromThenOn)
+{
+    auto& spawner = object("spawner").addComponent<SpawnsPhysics>();
+    physicsSteps(1);
+    ASSERT_NE(nullptr, spawner.log);
+    EXPECT_TRUE(spawner.hitDuringUpdate) << "queries work at once";
+    physicsSteps(3);
+    EXPECT_EQ((std::vector<std::string>{"enter late ball", "stay late ball", "stay late ball"}), spawner.log->events)
+        << "and the world joins the frame loop from the next frame";
+}
+
+TEST_F(LateWorld, AnEngineEndingBeforeTheWorldJoinsTakesItAlong)
+{
+    object("spawner").addComponent<SpawnsPhysics>();
+    physicsSteps(1);
+    ASSERT_NE(nullptr, engine::PhysicsWorld::find());
+    engine_.reset();
+    EXPECT_EQ(nullptr, engine::PhysicsWorld::find());
 }
 
 } // namespace
