@@ -7,6 +7,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -659,15 +661,31 @@ namespace game {
 
 // --- Audio and render bridges ----------------------------------------------------------------------------------
 
-engine::Ref<engine::AudioSource> GameController::findMusicSource() const { return {}; }
+engine::Ref<engine::AudioSource> GameController::findMusicSource() const {
+    engine::GameObject* music = engine::GameObject::find("soundBack");
+    return engine::Ref<engine::AudioSource>(music != nullptr ? music->getComponent<engine::AudioSource>() : nullptr);
+}
 
-void GameController::setListenerVolume(float) {}
+void GameController::setListenerVolume(float volume) { engine::AudioListener::setVolume(volume); }
 
-float GameController::listenerVolume() { return 1.0f; }
+float GameController::listenerVolume() { return engine::AudioListener::volume(); }
 
-void GameController::playMusic() {}
+void GameController::playMusic() {
+    engine::AudioSource* music = backGraundMusic.get();
+    if (music == nullptr) {
+        return;
+    }
+    music->volume = listenerVolume();
+    if (!music->isPlaying()) {
+        music->unPause();
+    }
+}
 
-void GameController::stopMusic() {}
+void GameController::stopMusic() {
+    if (engine::AudioSource* music = backGraundMusic.get(); music != nullptr && music->isPlaying()) {
+        music->pause();
+    }
+}
 
 // The wanted poster shows the target's body mesh and outfit texture.
 void GameController::dressPreviewBody(const engine::GameObject* body) {

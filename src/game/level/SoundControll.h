@@ -4,12 +4,16 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 
+#include "engine/Routine.h"
+
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 namespace engine {
 class AudioClip;
+class AudioSource;
 class ComponentDescriptor;
 } // namespace engine
 
@@ -24,7 +28,7 @@ public:
     void Awake() override;
 
     // The cached clip of the path, or nullptr.
-    [[nodiscard]] const engine::AudioClip* getClip(std::string_view name) const;
+    [[nodiscard]] std::shared_ptr<const engine::AudioClip> getClip(std::string_view name) const;
     // Plays the clip at path names: 3D on target, or 2D at volume val without one; after timeWait seconds of game
     // time when positive. A missing clip is logged and plays nothing.
     void playSound(std::string_view names, float val, float timeWait, engine::GameObject* target, float pitch);
@@ -33,8 +37,29 @@ public:
 
     float volume = 1.0f;
 
+    // The clips loaded when the player is created.
+    static constexpr const char* PreloadedClips[] = {
+        "sound/Hero_riffle/Riffle_Shoot",         "sound/Hero_riffle/Riffle_Reload_after_shoot",
+        "sound/Enemy_pistol/Enemy_revolver_1",    "sound/Enemy_pistol/Enemy_revolver_2",
+        "sound/Enemy_riffle/Enemy_rifle_1",       "sound/Enemy_riffle/Enemy_rifle_2",
+        "sound/Impact_walls/bullet_impact_1",     "sound/Impact_walls/bullet_impact_2",
+        "sound/Impact_walls/bullet_impact_3",     "sound/Impact_walls/bullet_impact_4",
+        "sound/Explosions/explosion-1",           "sound/Explosions/explosion-2",
+        "sound/Explosions/explosion-3",           "sound/Gatling/Shoot_Combat_Helicopter",
+        "sound/Gatling/Aim_end",                  "sound/Gatling/Aim_start",
+        "sound/Cannon/Shoot_canon_2",
+    };
+    // Loads from the manifest (how many times a path was looked up there; tests check the cache).
+    [[nodiscard]] int manifestLoads() const noexcept { return manifestLoads_; }
+
 private:
-    std::unordered_map<std::string, const engine::AudioClip*> _allSound;
+    static void play(engine::AudioSource& source, const std::shared_ptr<const engine::AudioClip>& clip, float val,
+                     bool spatial, float pitch);
+    engine::Routine playLater(engine::Ref<engine::AudioSource> source, std::shared_ptr<const engine::AudioClip> clip,
+                              float val, float timeWait, bool spatial, float pitch);
+
+    std::unordered_map<std::string, std::shared_ptr<const engine::AudioClip>> _allSound;
+    int manifestLoads_ = 0;
 };
 
 } // namespace game

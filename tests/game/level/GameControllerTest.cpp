@@ -1,5 +1,7 @@
 #include "LevelFixture.h"
 
+#include "engine/SceneManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/Time.h"
 #include "game/level/ProgressFile.h"
 #include "game/level/WaveManager.h"
@@ -298,6 +300,30 @@ TEST_F(GameControllerTest, HeadShotsAreCachedDuringACurvedBulletFlight) {
     EXPECT_EQ(controller.HeadShotCount(), 2);
     controller.HeadShotSlowCachePlay(); // no effect object in this scene: nothing to copy
     EXPECT_TRUE(controller.HeadShotSlowCache().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameControllerTest, BundledLevelScenesMeetTheControllerContract) {
+    engine::SceneManager::loadScene("level_1");
+    engine->runFrames(2);
+    GameController* first = GameController::gameController.get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->CountEnemy(), 2);
+    EXPECT_EQ(first->AllEnemy().size(), 4u);
+    EXPECT_TRUE(first->TargetObj());
+    EXPECT_EQ(engine::GameObject::find("UI/DevConsole"), nullptr);
+    EXPECT_TRUE(first->backGraundMusic);
+
+    engine::SceneManager::loadScene(2);
+    engine->runFrames(2);
+    GameController* second = GameController::gameController.get();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->IsBoss());
+    EXPECT_EQ(second->CountEnemy(), 2);
+    EXPECT_EQ(second->getWorldId(), 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "game/hero/HeroController.h"
 #include "game/level/GameController.h"
 #include "game/level/Human.h"
+#include "game/level/ProgressFile.h"
 #include "game/services/MaxAds.h"
 #include "game/services/TimerForAds.h"
 #include "game/ui/MainUI.h"
