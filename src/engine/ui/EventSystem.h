@@ -61,7 +61,6 @@ public:
     void setDragThreshold(float pixels) noexcept { dragThreshold_ = pixels; }
 
     void input() override;
-    void sceneUnloading(int scene) override;
 
 private:
     void updateHover(PointerEventData& data, GameObject* now);

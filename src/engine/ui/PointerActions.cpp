@@ -4,6 +4,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -63,6 +64,8 @@ Aim aimAt(std::string_view path) {
         aim.failure.outcome = ClickOutcome::Inactive;
         return aim;
     }
+    // Rows added by code this frame must be where the layout will put them.
+    LayoutGroup::rebuildAll();
     const glm::vec2 point = uiPlacement(*target).screen.center();
     const glm::vec2 screen = Canvas::screenSize();
     if (point.x < 0.0f || point.y < 0.0f || point.x > screen.x || point.y > screen.y) {
@@ -135,6 +138,7 @@ std::optional<glm::vec2> screenPoint(std::string_view path) {
     if (object == nullptr) {
         return std::nullopt;
     }
+    LayoutGroup::rebuildAll();
     return uiPlacement(*object).screen.center();
 }
 

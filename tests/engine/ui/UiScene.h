@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
