@@ -572,23 +572,34 @@ void Engine::runInvocations() {
 // Scenes.
 
 void Engine::requestLoad(const BuildScene* scene, std::shared_ptr<AsyncOperation> operation) {
+    if (quitting_) {
+        return;
+    }
     pendingLoad_ = PendingLoad{scene, std::move(operation)};
-    if (!inFrame_) {
+    // Between frames a load applies at once; one asked for while a load runs (from OnDestroy or Awake) follows it.
+    if (!inFrame_ && !loadingScene_) {
         applyPendingLoad();
     }
 }
 
 void Engine::applyPendingLoad() {
-    if (!pendingLoad_) {
-        return;
+    // Between frames, a scene whose Awake asks for another load chains (bounded, should two scenes load each
+    // other); inside a frame such a request waits for the end of the next frame.
+    for (int chained = 0; pendingLoad_ && chained < 8 && (chained == 0 || !inFrame_); ++chained) {
+        PendingLoad load = std::move(*pendingLoad_);
+        pendingLoad_.reset();
+        loadingScene_ = true;
+        const bool loaded = load.scene != nullptr && loadSceneNow(*load.scene);
+        loadingScene_ = false;
+        if (load.operation) {
+            load.operation->done_ = true;
+            load.operation->failed_ = !loaded;
+            load.operation->progress_ = loaded ? 1.0f : load.operation->progress_;
+        }
     }
-    PendingLoad load = std::move(*pendingLoad_);
-    pendingLoad_.reset();
-    const bool loaded = load.scene != nullptr && loadSceneNow(*load.scene);
-    if (load.operation) {
-        load.operation->done_ = true;
-        load.operation->failed_ = !loaded;
-        load.operation->progress_ = loaded ? 1.0f : load.operation->progress_;
+    if (pendingLoad_ && !inFrame_) {
+        Log::error("scene loads keep asking for more scene loads; \"", pendingLoad_->scene->name, "\" dropped");
+        pendingLoad_.reset();
     }
 }
 

@@ -194,9 +194,8 @@ private:
     Event<const SceneInfo&> sceneLoaded_;
     std::uint64_t nextSequence_ = 1;
     bool inFrame_ = false;
-    bool updateListDirty_ = false;
-    bool objectsDirty_ = false;
     bool quitting_ = false;
+    bool loadingScene_ = false;
 };
 
 // Destroys at the end of the frame (the next one when called between frames), or after a game-time delay

@@ -63,8 +63,6 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
 
     if (parent_ != nullptr) {
         parent_->detachChild(*this);
-    } else {
-        Engine::current().objectsDirty_ = true;
     }
     parent_ = parent;
     if (parent_ != nullptr) {

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/SceneManager.h"
 
 namespace sagebrush::test {
@@ -149,6 +150,60 @@ TEST_F(Scenes, ComponentLookupsInChildrenParentsAndScene) {
     EXPECT_EQ(engine::findObjectsOfType<Probe>().size(), 1u);
     EXPECT_EQ(engine::findObjectsOfType<Probe>(true).back(), &onOff);
     EXPECT_EQ(onB.getComponent<Probe>(), &onB);
+}
+
+} // namespace
+} // namespace sagebrush::test
+
+namespace sagebrush::test {
+namespace {
+
+// Asks for a scene from Awake (a splash scene that moves straight on).
+class Redirect : public engine::Component {
+public:
+    static void describe(engine::ComponentDescriptor& d) { d.field("to", &Redirect::to); }
+    std::string to;
+    void Awake() override { engine::SceneManager::loadScene(to); }
+};
+REGISTER_COMPONENT(Redirect);
+
+using SceneChains = EngineTest;
+
+TEST_F(SceneChains, LoadFromAwakeFollowsBetweenFramesAndWaitsAFrameInside) {
+    writeContent("scenes/Level.json", R"({"objects": [{"name": "splash", "components": [
+        {"type": "Redirect", "to": "Other"}]}]})");
+    writeContent("scenes/Other.json", R"({"objects": [{"name": "other"}]})");
+    engine::SceneManager::loadScene("Level");
+    EXPECT_EQ(engine::SceneManager::activeScene().name, "Other");
+
+    // Inside a frame: Level comes up at the end of the frame, Other at the end of the next one.
+    class Asker : public engine::Component {
+    public:
+        void Update() override {
+            if (!asked) {
+                asked = true;
+                engine::SceneManager::loadScene("Level");
+            }
+        }
+        bool asked = false;
+    };
+    engine::dontDestroyOnLoad(engine::GameObject::create("asker"));
+    engine::GameObject::find("asker")->addComponent<Asker>();
+    engine().step();
+    EXPECT_EQ(engine::SceneManager::activeScene().name, "Level");
+    engine().step();
+    EXPECT_EQ(engine::SceneManager::activeScene().name, "Other");
+}
+
+TEST_F(SceneChains, ScenesThatLoadEachOtherAreStopped) {
+    writeContent("scenes/Level.json", R"({"objects": [{"name": "a", "components": [
+        {"type": "Redirect", "to": "Other"}]}]})");
+    writeContent("scenes/Other.json", R"({"objects": [{"name": "b", "components": [
+        {"type": "Redirect", "to": "Level"}]}]})");
+    engine::Log::Capture log;
+    engine::SceneManager::loadScene("Level");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "keep asking"));
+    engine().step();
 }
 
 } // namespace
