@@ -172,9 +172,12 @@ private:
     void apply(float, int) override {}
     void rewindChildren() override {
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
-            if (it->tween) {
+            if (it->tween && it->tween->started) {
+                // Back to the start values, as a restarted loop shows them, before the timeline runs again.
                 it->tween->rewind();
                 it->tween->rewindChildren();
+                it->tween->gotoPosition(it->tween->delay);
+                it->tween->rewind();
             }
         }
     }

@@ -126,6 +126,7 @@ public:
 
     [[nodiscard]] bool isActive() const noexcept;
     [[nodiscard]] bool isPlaying() const noexcept;
+    // Finished while something still holds it (a sequence); a finished top-level tween is simply inactive.
     [[nodiscard]] bool isComplete() const noexcept;
     [[nodiscard]] float duration(bool includeLoops = true) const noexcept;
     [[nodiscard]] float elapsed() const noexcept;
