@@ -1,0 +1,70 @@
+#include "game/ui/HealthBar.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/level/Human.h"
+
+#include <glm/geometric.hpp>
+
+namespace game {
+
+void HealthBar::Awake() { meshRenderer = engine::Ref<engine::MeshRenderer>(getComponent<engine::MeshRenderer>()); }
+
+void HealthBar::Start() { mainCamera = engine::Ref<engine::Camera>(engine::Camera::main()); }
+
+void HealthBar::Update() {
+    const Human* enemy = _enemy.get();
+    if (enemy == nullptr) {
+        return;
+    }
+    engine::MeshRenderer* renderer = meshRenderer.get();
+    if (enemy->CurrHP() < enemy->MaxHP()) {
+        if (renderer != nullptr) {
+            renderer->setEnabled(true);
+        }
+        faceCamera();
+        const float max = enemy->MaxHP() > 0 ? static_cast<float>(enemy->MaxHP()) : 1.0f;
+        matBlock.setFloat("_Fill", static_cast<float>(enemy->CurrHP()) / max);
+        if (renderer != nullptr) {
+            renderer->setPropertyBlock(matBlock);
+        }
+    } else if (renderer != nullptr) {
+        renderer->setEnabled(false);
+    }
+    _timeToHide -= engine::Time::scaledDelta();
+    if (_timeToHide < 0.0f) {
+        gameObject().setActive(false);
+    }
+}
+
+void HealthBar::hideBegin() {
+    gameObject().setActive(true);
+    _timeToHide = kShowSeconds;
+}
+
+void HealthBar::setEnemy(Human& enemy) { _enemy = engine::Ref<Human>(enemy); }
+
+void HealthBar::faceCamera() {
+    const engine::Camera* camera = mainCamera.get();
+    if (camera == nullptr) {
+        return;
+    }
+    const engine::Transform& eye = camera->transform();
+    glm::vec3 direction = transform().position() - eye.position();
+    const float length = glm::length(direction);
+    direction = length > 1e-5f ? direction / length : glm::vec3(0.0f);
+    if (length <= 1e-5f) {
+        return;
+    }
+    transform().lookAt(transform().position() + direction, glm::cross(direction, eye.right()));
+}
+
+void HealthBar::describe(engine::ComponentDescriptor&) {}
+
+REGISTER_COMPONENT(HealthBar);
+
+} // namespace game
