@@ -52,6 +52,35 @@ RaycastHit makeHit(const ShapeHit& hit, Collider& collider, Rigidbody* body)
                       Ref<GameObject>(collider.gameObject()), Ref<Rigidbody>(body)};
 }
 
+// Slab test against a box given by its corners; invDir is infinite on axes the ray does not move along.
+bool rayMeetsBox(const glm::vec3& origin, const glm::vec3& invDir, float reach, const glm::vec3& lo,
+                 const glm::vec3& hi) noexcept
+{
+    float tMin = 0.0f;
+    float tMax = reach;
+    for (int i = 0; i < 3; ++i) {
+        if (std::isinf(invDir[i])) {
+            if (origin[i] < lo[i] || origin[i] > hi[i])
+                return false;
+            continue;
+        }
+        float t1 = (lo[i] - origin[i]) * invDir[i];
+        float t2 = (hi[i] - origin[i]) * invDir[i];
+        if (t1 > t2)
+            std::swap(t1, t2);
+        tMin = std::max(tMin, t1);
+        tMax = std::min(tMax, t2);
+        if (tMin > tMax)
+            return false;
+    }
+    return true;
+}
+
+bool boxesTouch(const glm::vec3& loA, const glm::vec3& hiA, const glm::vec3& loB, const glm::vec3& hiB) noexcept
+{
+    return loA.x <= hiB.x && loB.x <= hiA.x && loA.y <= hiB.y && loB.y <= hiA.y && loA.z <= hiB.z && loB.z <= hiA.z;
+}
+
 void sortByDistance(std::vector<RaycastHit>& hits)
 {
     std::stable_sort(hits.begin(), hits.end(),
@@ -205,7 +234,7 @@ void PhysicsWorld::ensureCache()
         collidersHaveHoles_ = false;
     }
     entries_.clear();
-    bounds_.clear();
+    broad_.clear();
     for (Collider* collider : colliders_) {
         Entry entry;
         entry.collider = collider;
@@ -217,17 +246,19 @@ void PhysicsWorld::ensureCache()
         entry.layer = collider->gameObject().layer();
         entry.trigger = collider->isTrigger();
         entries_.push_back(entry);
-        bounds_.push_back(shapes::bounds(entry.shape));
+        broad_.push_back(broadOf(entry));
     }
     dirty_ = false;
 }
 
-bool PhysicsWorld::accepts(const Entry& entry, std::int32_t layerMask, QueryTriggers triggers) const noexcept
+PhysicsWorld::Broad PhysicsWorld::broadOf(const Entry& entry) noexcept
 {
-    if (!LayerMask{layerMask}.contains(entry.layer))
-        return false;
-    if (!entry.trigger)
-        return true;
+    const Bounds b = shapes::bounds(entry.shape);
+    return Broad{b.min(), static_cast<std::uint32_t>(LayerMask::of(entry.layer)), b.max(), entry.trigger ? 1u : 0u};
+}
+
+bool PhysicsWorld::hitsTriggers(QueryTriggers triggers) const noexcept
+{
     return triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers_);
 }
 
@@ -240,14 +271,16 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     const glm::vec3 dir = direction / len;
     const glm::vec3 inv = inverseDirection(dir);
     ensureCache();
+    const std::uint32_t mask = static_cast<std::uint32_t>(layerMask);
+    const std::uint32_t skipTriggers = hitsTriggers(triggers) ? 0u : 1u;
     float reach = maxDistance;
     std::size_t best = entries_.size();
     ShapeHit bestHit;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& entry = entries_[i];
-        if (!accepts(entry, layerMask, triggers) || !shapes::rayHitsBounds(origin, inv, reach, bounds_[i]))
+    for (std::size_t i = 0; i < broad_.size(); ++i) {
+        const Broad& b = broad_[i];
+        if ((b.layerBit & mask) == 0 || (b.trigger & skipTriggers) != 0 || !rayMeetsBox(origin, inv, reach, b.lo, b.hi))
             continue;
-        const auto hit = shapes::raycast(origin, dir, reach, entry.shape);
+        const auto hit = shapes::raycast(origin, dir, reach, entries_[i].shape);
         if (hit && (best == entries_.size() || hit->distance < reach)) {
             best = i;
             bestHit = *hit;
@@ -269,10 +302,14 @@ void PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& directio
     const glm::vec3 dir = direction / len;
     const glm::vec3 inv = inverseDirection(dir);
     ensureCache();
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& entry = entries_[i];
-        if (!accepts(entry, layerMask, triggers) || !shapes::rayHitsBounds(origin, inv, maxDistance, bounds_[i]))
+    const std::uint32_t mask = static_cast<std::uint32_t>(layerMask);
+    const std::uint32_t skipTriggers = hitsTriggers(triggers) ? 0u : 1u;
+    for (std::size_t i = 0; i < broad_.size(); ++i) {
+        const Broad& b = broad_[i];
+        if ((b.layerBit & mask) == 0 || (b.trigger & skipTriggers) != 0 ||
+            !rayMeetsBox(origin, inv, maxDistance, b.lo, b.hi))
             continue;
+        const Entry& entry = entries_[i];
         if (const auto hit = shapes::raycast(origin, dir, maxDistance, entry.shape))
             out.push_back(makeHit(*hit, *entry.collider, entry.body));
     }
@@ -290,13 +327,15 @@ void PhysicsWorld::sphereCastAll(const glm::vec3& origin, float radius, const gl
     const glm::vec3 dir = direction / len;
     const glm::vec3 inv = inverseDirection(dir);
     ensureCache();
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const std::uint32_t mask = static_cast<std::uint32_t>(layerMask);
+    const std::uint32_t skipTriggers = hitsTriggers(triggers) ? 0u : 1u;
+    const glm::vec3 grow{radius};
+    for (std::size_t i = 0; i < broad_.size(); ++i) {
+        const Broad& b = broad_[i];
+        if ((b.layerBit & mask) == 0 || (b.trigger & skipTriggers) != 0 ||
+            !rayMeetsBox(origin, inv, maxDistance, b.lo - grow, b.hi + grow))
+            continue;
         const Entry& entry = entries_[i];
-        if (!accepts(entry, layerMask, triggers))
-            continue;
-        const Bounds grown{bounds_[i].center, bounds_[i].extents + glm::vec3{radius}};
-        if (!shapes::rayHitsBounds(origin, inv, maxDistance, grown))
-            continue;
         if (const auto hit = shapes::sphereCast(origin, radius, dir, maxDistance, entry.shape))
             out.push_back(makeHit(*hit, *entry.collider, entry.body));
     }
@@ -311,12 +350,15 @@ void PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::int
         return;
     radius = std::max(0.0f, radius);
     ensureCache();
-    const Bounds probe{center, glm::vec3{radius}};
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& entry = entries_[i];
-        if (accepts(entry, layerMask, triggers) && probe.intersects(bounds_[i]) &&
-            shapes::overlapsSphere(entry.shape, center, radius))
-            out.emplace_back(*entry.collider);
+    const std::uint32_t mask = static_cast<std::uint32_t>(layerMask);
+    const std::uint32_t skipTriggers = hitsTriggers(triggers) ? 0u : 1u;
+    const glm::vec3 lo = center - glm::vec3{radius};
+    const glm::vec3 hi = center + glm::vec3{radius};
+    for (std::size_t i = 0; i < broad_.size(); ++i) {
+        const Broad& b = broad_[i];
+        if ((b.layerBit & mask) != 0 && (b.trigger & skipTriggers) == 0 && boxesTouch(lo, hi, b.lo, b.hi) &&
+            shapes::overlapsSphere(entries_[i].shape, center, radius))
+            out.emplace_back(*entries_[i].collider);
     }
 }
 
@@ -330,7 +372,7 @@ void PhysicsWorld::simulate(float dt)
             Entry& entry = entries_[i];
             if (entry.body != nullptr) {
                 entry.shape = entry.collider->worldShape();
-                bounds_[i] = shapes::bounds(entry.shape);
+                broad_[i] = broadOf(entry);
             }
         }
     }
@@ -465,19 +507,19 @@ void PhysicsWorld::updateTriggers()
     for (std::size_t i = 0; i < sweepOrder_.size(); ++i)
         sweepOrder_[i] = static_cast<std::uint32_t>(i);
     std::sort(sweepOrder_.begin(), sweepOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return bounds_[a].min().x < bounds_[b].min().x;
+        return broad_[a].lo.x < broad_[b].lo.x;
     });
     candidates_.clear();
     for (std::size_t a = 0; a < sweepOrder_.size(); ++a) {
         const std::uint32_t i = sweepOrder_[a];
-        const float right = bounds_[i].max().x;
+        const float right = broad_[i].hi.x;
         for (std::size_t b = a + 1; b < sweepOrder_.size(); ++b) {
             const std::uint32_t j = sweepOrder_[b];
-            if (bounds_[j].min().x > right)
+            if (broad_[j].lo.x > right)
                 break;
             const bool ti = entries_[i].trigger;
             const bool tj = entries_[j].trigger;
-            if ((!ti && !tj) || !bounds_[i].intersects(bounds_[j]))
+            if ((!ti && !tj) || !boxesTouch(broad_[i].lo, broad_[i].hi, broad_[j].lo, broad_[j].hi))
                 continue;
             // Two triggers make one pair, taken from the one enabled first.
             if (ti && (!tj || i < j))

@@ -99,6 +99,13 @@ private:
         int layer = 0;
         bool trigger = false;
     };
+    // What the broad phase reads, beside entries_ and small, so a query walks one dense array.
+    struct Broad {
+        glm::vec3 lo;
+        std::uint32_t layerBit;
+        glm::vec3 hi;
+        std::uint32_t trigger;
+    };
     struct PairKey {
         ObjectId trigger;
         ObjectId other;
@@ -131,14 +138,15 @@ private:
     void landOnGround(Rigidbody& body, const std::vector<const Collider*>& solids, float dt);
     void updateTriggers();
     void deliver(const PendingEvent& event);
-    [[nodiscard]] bool accepts(const Entry& entry, std::int32_t layerMask, QueryTriggers triggers) const noexcept;
+    [[nodiscard]] bool hitsTriggers(QueryTriggers triggers) const noexcept;
+    static Broad broadOf(const Entry& entry) noexcept;
 
     static PhysicsWorld* active_;
 
     std::vector<Collider*> colliders_; // registration order; removed ones are null until the next rebuild
     std::vector<Rigidbody*> bodies_;
     std::vector<Entry> entries_;
-    std::vector<Bounds> bounds_; // beside entries_, so the broad phase walks a dense array
+    std::vector<Broad> broad_; // beside entries_, small, so a query walks one dense array
     bool dirty_ = true;
     bool collidersHaveHoles_ = false;
     bool bodiesHaveHoles_ = false;
