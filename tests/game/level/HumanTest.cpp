@@ -378,6 +378,28 @@ TEST_F(HumanTest, HeldFigureIgnoresTheAlarmUntilReleased) {
     EXPECT_TRUE(bandit.IsShotting());
 }
 
+TEST_F(HumanTest, BossFiresVolleysOfThreeFromEachPointOfItsRouteInTurn) {
+    level();
+    Human& boss = spawn("prebaf/Enemies/Boss", "boss", {0, 0, 10});
+    boss.wayPointsBandit = {point("b1", {3, 0, 10}), point("b2", {-3, 0, 10})};
+    engine->step();
+    GameController::gameController->AttamptEnemy();
+    std::vector<int> volleyPoints;
+    bool wasShotting = false;
+    int shotsAtPoint = 0;
+    for (int frame = 0; frame < 25 * 60 && volleyPoints.size() < 3; ++frame) {
+        engine->step();
+        if (wasShotting && !boss.IsShotting()) {
+            EXPECT_EQ(muzzleShots(boss) - shotsAtPoint, 3) << "a volley is three shots";
+            shotsAtPoint = muzzleShots(boss);
+            volleyPoints.push_back(boss.WayPointBanditInner());
+        }
+        wasShotting = boss.IsShotting();
+    }
+    // After each volley the boss runs on to the next point, wrapping round.
+    EXPECT_EQ(volleyPoints, (std::vector<int>{1, 0, 1}));
+}
+
 // --- Shooting loop --------------------------------------------------------------------------------------------------
 
 TEST_F(HumanTest, RiflemanReloadsAfterFiveShotsAndFiresAgainPistolNever) {
