@@ -103,7 +103,8 @@ void ContentLoader::TreeBuilder::readComponent(const Json& entry, GameObject& ob
     const std::string typeName = type->get<std::string>();
     const ComponentDescriptor* descriptor = ComponentRegistry::instance().find(typeName);
     if (descriptor == nullptr) {
-        fail(path, where + ".type", "unknown component type \"" + typeName + "\"");
+        fail(path, where + ".type",
+             "unknown component type \"" + typeName + "\" (not registered, or its object file was not linked in)");
     }
     Component* component = nullptr;
     if (reuseExisting) {

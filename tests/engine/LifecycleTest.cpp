@@ -190,3 +190,62 @@ TEST_F(Lifecycle, HookThatThrowsIsReportedAndTheFrameGoesOn) {
 
 } // namespace
 } // namespace sagebrush::test
+
+namespace sagebrush::test {
+namespace {
+
+// Switches its own object off from Awake: the rest of that object's components wait for the next activation.
+class SelfOff : public Probe {
+public:
+    void Awake() override {
+        Probe::Awake();
+        gameObject().setActive(false);
+    }
+};
+
+// Destroys its own object from Start.
+class SelfDestroy : public Probe {
+public:
+    void Start() override {
+        Probe::Start();
+        engine::destroy(gameObject());
+    }
+};
+
+using LifecycleEdges = EngineTest;
+
+TEST_F(LifecycleEdges, DeactivatedFromAwakeStopsTheRestOfTheActivation) {
+    GameObject& object = GameObject::create("a");
+    object.setActive(false);
+    object.addComponent<SelfOff>();
+    object.addComponent<Probe>();
+    object.setActive(true);
+    EXPECT_EQ(hookLog(), (Strings{"a:Awake"})) << "the second component is not awoken on an inactive object";
+    EXPECT_FALSE(object.activeSelf());
+    engine().step();
+    EXPECT_EQ(hookLog().size(), 1u);
+}
+
+TEST_F(LifecycleEdges, DestroyFromStartStillFinishesTheFrame) {
+    GameObject::create("a").addComponent<SelfDestroy>();
+    engine().step();
+    EXPECT_EQ(hookLog(), (Strings{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:OnDisable",
+                                  "a:OnDestroy"}));
+    engine().step();
+    EXPECT_EQ(hookLog().size(), 7u);
+}
+
+TEST_F(LifecycleEdges, ReenabledBeforeItsFirstFrameStartsOnce) {
+    GameObject& object = GameObject::create("a");
+    Probe& probe = object.addComponent<Probe>();
+    probe.setEnabled(false);
+    probe.setEnabled(true);
+    object.setActive(false);
+    object.setActive(true);
+    engine().runFrames(2);
+    EXPECT_EQ(hooksNamed("Start"), (Strings{"a:Start"}));
+    EXPECT_EQ(hooksNamed("Update").size(), 2u);
+}
+
+} // namespace
+} // namespace sagebrush::test
