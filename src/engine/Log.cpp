@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
 namespace {
 bool echoLines = true;
+// Off-thread SDK code may log; lines and captures are kept whole.
+std::mutex& logMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 std::vector<Log::Capture*>& captures() {
     static std::vector<Log::Capture*> active;
     return active;
@@ -25,6 +31,7 @@ const char* prefix(LogLevel level) {
 } // namespace
 
 void Log::write(LogLevel level, std::string_view line) {
+    std::lock_guard lock(logMutex());
     for (Capture* capture : captures()) {
         capture->lines_.push_back({level, std::string(line)});
     }
@@ -36,8 +43,14 @@ void Log::write(LogLevel level, std::string_view line) {
 void Log::setEcho(bool echo) noexcept { echoLines = echo; }
 bool Log::echo() noexcept { return echoLines; }
 
-Log::Capture::Capture() { captures().push_back(this); }
-Log::Capture::~Capture() { std::erase(captures(), this); }
+Log::Capture::Capture() {
+    std::lock_guard lock(logMutex());
+    captures().push_back(this);
+}
+Log::Capture::~Capture() {
+    std::lock_guard lock(logMutex());
+    std::erase(captures(), this);
+}
 
 bool Log::Capture::contains(std::string_view text) const {
     return std::any_of(lines_.begin(), lines_.end(),

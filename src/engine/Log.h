@@ -10,7 +10,7 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-// The engine's log. Lines go to stderr unless echo is off; a Log::Capture collects them for tests.
+// The engine's log (any thread). Lines go to stderr unless echo is off; a Log::Capture collects them for tests.
 class Log {
 public:
     template <class... Args> static void info(const Args&... args) { write(LogLevel::Info, concat(args...)); }

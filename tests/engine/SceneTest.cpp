@@ -208,3 +208,23 @@ TEST_F(SceneChains, ScenesThatLoadEachOtherAreStopped) {
 
 } // namespace
 } // namespace sagebrush::test
+
+namespace sagebrush::test {
+namespace {
+
+using PersistentEdges = EngineTest;
+
+TEST_F(PersistentEdges, MarkingAChildKeepsItsWholeRootAndSaysSo) {
+    writeContent("scenes/Level.json", R"({"objects": []})");
+    engine::GameObject& root = engine::GameObject::create("services");
+    engine::GameObject& child = engine::GameObject::create("music", &root.transform());
+    engine::Log::Capture log;
+    engine::dontDestroyOnLoad(child);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "services"));
+    engine::SceneManager::loadScene("Level");
+    EXPECT_EQ(engine::GameObject::find("services"), &root);
+    EXPECT_EQ(engine::GameObject::find("services/music"), &child);
+}
+
+} // namespace
+} // namespace sagebrush::test
