@@ -44,7 +44,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // The base versions mark the component as not needing the call, so types without them cost nothing per frame.
+    // The base versions mark the component as not needing the call, so types without them cost nothing per frame
+    // (an override must not call the base version).
     virtual void Update() { skip_ |= kSkipUpdate; }
     virtual void FixedUpdate() { skip_ |= kSkipFixedUpdate; }
     virtual void LateUpdate() { skip_ |= kSkipLateUpdate; }
