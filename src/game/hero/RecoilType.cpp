@@ -1,0 +1,23 @@
+#include "game/hero/RecoilType.h"
+
+#include "game/hero/KindCodec.h"
+
+namespace game {
+namespace {
+
+constexpr std::array<std::string_view, 3> kNames = {"First", "Second", "empty"};
+
+} // namespace
+
+std::string_view recoilTypeName(RecoilType type) noexcept { return kindName(type, kNames); }
+
+std::optional<RecoilType> recoilTypeFromName(std::string_view name) noexcept {
+    return kindFromName<RecoilType>(name, kNames);
+}
+
+} // namespace game
+
+void engine::FieldCodec<game::RecoilType>::read(const nlohmann::json& value, game::RecoilType& out,
+                                                FieldReadContext& context) {
+    game::readKind(value, out, context, game::kNames, "recoil kind");
+}
