@@ -3,7 +3,6 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -19,6 +18,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
 #include "game/hero/BulletTrailEffect.h"
+#include "game/hero/CamShake.h"
 #include "game/hero/HeroController.h"
 #include "game/level/EnemyHideManager.h"
 #include "game/level/EntitiesLocator.h"
@@ -29,11 +29,6 @@
 #include "game/level/WaveManager.h"
 #include "game/ui/HealthBar.h"
 #include "game/ui/MainUI.h"
-
-#if __has_include("game/hero/CamShake.h")
-#include "game/hero/CamShake.h"
-#define SAGEBRUSH_HAS_CAMSHAKE 1
-#endif
 
 #include <algorithm>
 #include <cctype>
@@ -54,14 +49,8 @@ std::string lower(std::string_view text) {
 
 bool contains(std::string_view text, std::string_view piece) { return text.find(piece) != std::string_view::npos; }
 
-// The hero, the main screen and the haptic pulse are written by other parts of the game; these reach them only
-// through the operations they already offer, so a figure works in any level that lacks one of them.
-template <class Hero> void hitHero(Hero& hero, int damage, const glm::vec3& from) {
-    if constexpr (requires { hero.setDamage(damage, from, false, false); }) {
-        hero.setDamage(damage, from, false, false);
-    }
-}
-
+// The main screen's enemy arrows are reached only through the operations it offers, so a figure works with a screen
+// that lacks them.
 template <class Screen> void addArrow(Screen& screen, Human& human) {
     if constexpr (requires { screen.AddEnemyArrow(human); }) {
         screen.AddEnemyArrow(human);
@@ -71,19 +60,6 @@ template <class Screen> void addArrow(Screen& screen, Human& human) {
 template <class Screen> void removeArrow(Screen& screen, Human& human) {
     if constexpr (requires { screen.RemoveEnemyArrow(human); }) {
         screen.RemoveEnemyArrow(human);
-    }
-}
-
-void vibrate() {
-#ifdef SAGEBRUSH_HAS_CAMSHAKE
-    if (CamShake* shake = CamShake::Instance.get()) {
-        shake->Vibrate();
-        return;
-    }
-#endif
-    const GameController* controller = GameController::gameController.get();
-    if (controller != nullptr && controller->VibroEnable()) {
-        engine::Platform::current().hapticPulse("soft");
     }
 }
 
@@ -549,7 +525,8 @@ void Human::effectShotPlay() {
 engine::Routine Human::hitHeroLater(int damage, glm::vec3 from) {
     co_await engine::Wait{kShotDelay};
     if (HeroController* hero = _hero.get()) {
-        hitHero(*hero, damage, from);
+        // Not a grenade, not a sniper shot: the hero decides whether it counts.
+        hero->setDamage(damage, from, false, false);
     }
 }
 
@@ -709,7 +686,9 @@ void Human::addDamage(const engine::RaycastHit* rc, const glm::vec3& gunPos, int
     setAgentSpeed(0.0f);
     stopNavigation();
     throwHat();
-    vibrate();
+    if (CamShake* shake = CamShake::Instance.get()) {
+        shake->Vibrate();
+    }
     startRoutine(clearHitGuard());
 }
 

@@ -13,6 +13,7 @@
 #include "game/level/EnemyHideManager.h"
 #include "game/level/RagdollController.h"
 #include "game/level/WaveManager.h"
+#include "game/ui/HealthBar.h"
 
 #include <string>
 
@@ -207,6 +208,23 @@ TEST_F(HumanTest, ExplosionKillsBanditsAndCostsTheBossTwiceThePower) {
     boss.addDamageExplosuv(true);
     EXPECT_TRUE(boss.IsDead());
     EXPECT_TRUE(controller.TargetDead());
+}
+
+TEST_F(HumanTest, HealthBarShowsTheFillAndHidesTwoSecondsAfterTheLastHit) {
+    level(Types::Pistol);
+    Human& bandit = spawn("prebaf/Enemies/Bandit_pistol", "bandit");
+    engine->step();
+    engine::GameObject* bar = bandit.HealthBarObject();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->activeSelf()) << "hidden until the first hit";
+    EXPECT_NEAR(bar->transform().position().y, 2.4f, 1e-4f);
+    shoot(bandit, "hips", 25);
+    EXPECT_TRUE(bar->activeSelf());
+    EXPECT_FLOAT_EQ(bar->getComponent<game::HealthBar>()->fill(), 0.75f);
+    engine->runSeconds(1.5f);
+    EXPECT_TRUE(bar->activeSelf());
+    engine->runSeconds(0.6f);
+    EXPECT_FALSE(bar->activeSelf());
 }
 
 // --- Death is reported once -----------------------------------------------------------------------------------------
