@@ -1,20 +1,202 @@
 #include "game/ui/MainUI.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Transform.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/hero/HeroController.h"
 #include "game/level/EntitiesLocator.h"
+#include "game/level/GameController.h"
+#include "game/level/StaticSetting.h"
+#include "game/ui/AimUI.h"
+#include "game/ui/ArrowsUI.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace game {
+namespace {
 
-void MainUI::Awake() { EntitiesLocator::Instance().mainUI = engine::Ref<MainUI>(this); }
+using Types = GameController::GameTypes;
+
+// One round of the ammunition strip is 60 units wide; the strip is 85 high.
+constexpr float kRoundWidth = 60.0f;
+constexpr float kStripHeight = 85.0f;
+
+engine::Transform* childAt(const engine::Ref<engine::GameObject>& root, const char* path) {
+    const engine::GameObject* object = root.get();
+    return object != nullptr ? object->transform().find(path) : nullptr;
+}
+
+} // namespace
+
+void MainUI::Awake() {
+    _gc = GameController::gameController;
+    EntitiesLocator::Instance().mainUI = engine::Ref<MainUI>(this);
+    if (engine::GameObject* bar = reloadBar.get()) {
+        _reloadAnim = engine::Ref<engine::Animator>(bar->getComponent<engine::Animator>());
+    }
+    if (engine::Transform* window = transform().find("NoInternet_window")) {
+        _noInternetWindows = engine::Ref<engine::GameObject>(window->gameObject());
+    }
+    const GameController* controller = _gc.get();
+    const Types type = controller != nullptr ? controller->gameType : Types::Sniper;
+    if (type != Types::Bonus) {
+        if (engine::Transform* strip = childAt(scope, "Bullets_cont_2/b1")) {
+            _reloadTrans = engine::Ref<engine::RectTransform>(strip->getComponent<engine::RectTransform>());
+        }
+    }
+    if (engine::Transform* count = childAt(shotWindows, "Targets_icons/Bandits_icon/Bandits_num")) {
+        _banditCountText = engine::Ref<engine::Text>(count->getComponent<engine::Text>());
+    }
+    if (engine::GameObject* bar = reloadBar.get()) {
+        bar->setActive(false);
+    }
+    if (type == Types::Gatling || type == Types::Cannon || type == Types::Pistol) {
+        if (AimUI* aim = mainAim.get()) {
+            aim->gameObject().setActive(true);
+        }
+    }
+}
 
 void MainUI::setEnemyTextUI(int count, int kills) {
     enemyCountShown = count;
     enemyKillsShown = kills;
     ++enemyTextUpdates;
+    const int shown = std::clamp(kills, 0, std::max(count, 0));
+    if (engine::Text* text = _banditCountText.get()) {
+        text->setText(std::to_string(shown) + "/" + std::to_string(count));
+    }
+    if (kills == count) {
+        enableImage("Targets_icons/Bandits_icon/Done_2");
+    }
 }
 
-void MainUI::setTargetDeadUI() { targetDeadShown = true; }
-void MainUI::setBossUi() { bossUiShown = true; }
+void MainUI::setTargetDeadUI() {
+    targetDeadShown = true;
+    enableImage("Targets_icons/Target_icon/Done_1");
+}
+
+void MainUI::setBossUi() {
+    bossUiShown = true;
+    if (engine::Transform* boss = transform().find("WANTED_window/Boss")) {
+        boss->gameObject().setActive(true);
+    }
+    if (engine::Transform* boss = childAt(shotWindows, "Targets_icons/Target_icon/Boss")) {
+        boss->gameObject().setActive(true);
+    }
+    if (GameController* controller = _gc.get()) {
+        controller->IsBoss(true);
+    }
+}
+
+void MainUI::enableImage(const char* pathUnderShotWindows) {
+    if (engine::Transform* mark = childAt(shotWindows, pathUnderShotWindows)) {
+        if (engine::Image* image = mark->getComponent<engine::Image>()) {
+            image->setEnabled(true);
+        }
+    }
+}
+
+void MainUI::setAmoUI(int num) {
+    if (engine::RectTransform* strip = _reloadTrans.get()) {
+        strip->setSizeDelta({static_cast<float>(std::max(num, 0)) * kRoundWidth, kStripHeight});
+    }
+}
+
+void MainUI::reloadAmoUi() {
+    const GameController* controller = _gc.get();
+    const Types type = controller != nullptr ? controller->gameType : Types::Sniper;
+    if (type == Types::Gatling || type == Types::Cannon || type == Types::Bonus) {
+        return;
+    }
+    const HeroController* hero = EntitiesLocator::Instance().heroController.get();
+    setAmoUI(hero != nullptr ? hero->GetHeroAmmoAmount() : 0);
+}
+
+void MainUI::enableReloadBar() {
+    engine::GameObject* bar = reloadBar.get();
+    if (bar == nullptr) {
+        return;
+    }
+    bar->setActive(true);
+    if (engine::Animator* animator = _reloadAnim.get()) {
+        const HeroController* hero = EntitiesLocator::Instance().heroController.get();
+        animator->setFloat("speed", hero != nullptr ? hero->GetReloadSpeed() : 1.0f);
+        animator->play("reload", -1, 0.0f);
+    }
+}
+
+void MainUI::disableBar() {
+    if (engine::GameObject* bar = reloadBar.get()) {
+        bar->setActive(false);
+    }
+}
+
+void MainUI::showInternetOff() {
+    if (engine::GameObject* window = _noInternetWindows.get()) {
+        window->setActive(true);
+    }
+    if (GameController* controller = _gc.get()) {
+        controller->pause = true;
+    }
+}
+
+void MainUI::chechInternetAgeen() {
+    if (StaticSetting::internetDown()) {
+        return;
+    }
+    if (engine::GameObject* window = _noInternetWindows.get()) {
+        window->setActive(false);
+    }
+    if (GameController* controller = _gc.get()) {
+        controller->pause = false;
+    }
+}
+
+bool MainUI::getSettingEnable() const {
+    const engine::GameObject* window = settingWindows.get();
+    return window != nullptr && window->activeSelf();
+}
+
+engine::GameObject* MainUI::canvasChild(const std::string& path) const {
+    engine::Transform* child = transform().find(path);
+    return child != nullptr ? &child->gameObject() : nullptr;
+}
+
+void MainUI::ShowObject(const std::string& objName) {
+    if (engine::GameObject* object = canvasChild(objName)) {
+        object->setActive(true);
+    }
+}
+
+void MainUI::HideObject(const std::string& objName) {
+    if (engine::GameObject* object = canvasChild(objName)) {
+        object->setActive(false);
+    }
+}
+
+void MainUI::AddEnemyArrow(Human& enemy) {
+    if (ArrowsUI* list = arrows ? arrows->getComponent<ArrowsUI>() : nullptr) {
+        list->AddEnemy(enemy);
+    }
+}
+
+void MainUI::RemoveEnemyArrow(Human& enemy) {
+    if (ArrowsUI* list = arrows ? arrows->getComponent<ArrowsUI>() : nullptr) {
+        list->RemoveEnemy(enemy);
+    }
+}
+
+void MainUI::SetCameraForArrows(engine::Camera& camera, std::function<bool()> flightStarted) {
+    if (ArrowsUI* list = arrows ? arrows->getComponent<ArrowsUI>() : nullptr) {
+        list->SetCamera(camera, std::move(flightStarted));
+    }
+}
+
 void MainUI::showSkipBtn() { skipButtonShown = true; }
 void MainUI::hideSkipBtn() { skipButtonShown = false; }
 void MainUI::blockRestart() { restartBlocked = true; }
@@ -35,17 +217,36 @@ void MainUI::LoseUI(bool escape) {
     }
 }
 
+void MainUI::LoseUI() {
+    const GameController* controller = _gc ? _gc.get() : GameController::gameController.get();
+    LoseUI(controller != nullptr && controller->LoseEscape());
+}
+
 void MainUI::ShowSlowBulletBtn() { slowBulletButtonShown = true; }
 void MainUI::OpenPopupSlowBullet() { slowBulletPopupOpen = true; }
 
 void MainUI::describe(engine::ComponentDescriptor& descriptor) {
-    descriptor.field("lastChance", &MainUI::lastChance)
+    descriptor.field("scope", &MainUI::scope)
+        .field("shotWindows", &MainUI::shotWindows)
+        .field("leftArrow", &MainUI::leftArrow)
+        .field("RightArrow", &MainUI::RightArrow)
+        .field("settingWindows", &MainUI::settingWindows)
+        .field("winWindows", &MainUI::winWindows)
         .field("loseWindows", &MainUI::loseWindows)
         .field("loseWindowsEscape", &MainUI::loseWindowsEscape)
-        .field("winWindows", &MainUI::winWindows)
+        .field("reloadBar", &MainUI::reloadBar)
+        .field("shop", &MainUI::shop)
+        .field("lastChance", &MainUI::lastChance)
+        .field("mainAim", &MainUI::mainAim)
+        .field("hitBar", &MainUI::hitBar)
+        .field("arrows", &MainUI::arrows)
         .method("setTargetDeadUI", &MainUI::setTargetDeadUI)
         .method("showSkipBtn", &MainUI::showSkipBtn)
-        .method("hideSkipBtn", &MainUI::hideSkipBtn);
+        .method("hideSkipBtn", &MainUI::hideSkipBtn)
+        .method("disableBar", &MainUI::disableBar)
+        .method("chechInternetAgeen", &MainUI::chechInternetAgeen)
+        .method("ShowObject", &MainUI::ShowObject)
+        .method("HideObject", &MainUI::HideObject);
 }
 
 REGISTER_COMPONENT(MainUI);

@@ -3,23 +3,57 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <functional>
+#include <string>
 
 namespace engine {
+class Animator;
+class Camera;
 class ComponentDescriptor;
-}
+} // namespace engine
 
 namespace game {
 
-// The level canvas controller. So far it carries the HUD operations and window entry points the level
-// controller calls; each one keeps what it was told so the screens built on it (and tests) can read it.
+class AimUI;
+class GameController;
+class Human;
+
+// The level canvas controller ("Canvas"). It finds its widgets by child name when it is created and offers the
+// HUD operations the controller, the hero, the aim rig and the opponents call. The window operations keep what
+// they were told so the screens built on them (and tests) can read it.
 class MainUI final : public engine::Component {
 public:
     void Awake() override;
 
-    // Enemy counter: counted opponents and kills so far.
+    // --- HUD -----------------------------------------------------------------------------------------------------
+    // Enemy counter: "kills/count", the kills clamped to 0..count; the done mark lights at exactly count.
     void setEnemyTextUI(int count, int kills);
     void setTargetDeadUI();
     void setBossUi();
+    // Ammunition strip: num rounds of 60 units.
+    void setAmoUI(int num);
+    // Ammunition strip full again (the hero's magazine size).
+    void reloadAmoUi();
+    // The reload bar runs at the hero's reload speed.
+    void enableReloadBar();
+    void disableBar();
+    // No-internet window; the level pauses until the network is back.
+    void showInternetOff();
+    void chechInternetAgeen();
+    [[nodiscard]] bool getSettingEnable() const;
+    // A canvas child by "a/b" path; missing ones are skipped.
+    void ShowObject(const std::string& objName);
+    void HideObject(const std::string& objName);
+    // Off-screen arrows of the curved-bullet levels.
+    void AddEnemyArrow(Human& enemy);
+    void RemoveEnemyArrow(Human& enemy);
+    // The camera the arrows refer to, and the test of whether the curved bullet flies.
+    void SetCameraForArrows(engine::Camera& camera, std::function<bool()> flightStarted);
+
+    // --- Windows -------------------------------------------------------------------------------------------------
     void showSkipBtn();
     void hideSkipBtn();
     void blockRestart();
@@ -27,18 +61,33 @@ public:
     void winUI(int levelMoney, int headShotMoney);
     // Lose window; escape selects the escape variant.
     void LoseUI(bool escape);
+    void LoseUI();
     void ShowSlowBulletBtn();
     void OpenPopupSlowBullet();
 
+    [[nodiscard]] engine::GameObject* NoInternetWindow() const noexcept { return _noInternetWindows.get(); }
+    [[nodiscard]] engine::RectTransform* AmmoStrip() const noexcept { return _reloadTrans.get(); }
+    [[nodiscard]] engine::Text* BanditCountText() const noexcept { return _banditCountText.get(); }
+
     static void describe(engine::ComponentDescriptor& descriptor);
 
-    // Authored window objects.
-    engine::Ref<engine::GameObject> lastChance;
+    // --- Authored widgets ---
+    engine::Ref<engine::GameObject> scope;       // scope overlay: "EXIT_btn", "Bullets_cont_2"/"b1", "Hit_bars"
+    engine::Ref<engine::GameObject> shotWindows; // in-play HUD: "Targets_icons", "Health"
+    engine::Ref<engine::GameObject> leftArrow;
+    engine::Ref<engine::GameObject> RightArrow;
+    engine::Ref<engine::GameObject> settingWindows;
+    engine::Ref<engine::GameObject> winWindows;
     engine::Ref<engine::GameObject> loseWindows;
     engine::Ref<engine::GameObject> loseWindowsEscape;
-    engine::Ref<engine::GameObject> winWindows;
+    engine::Ref<engine::GameObject> reloadBar;
+    engine::Ref<engine::GameObject> shop;
+    engine::Ref<engine::GameObject> lastChance;
+    engine::Ref<AimUI> mainAim;
+    engine::Ref<engine::GameObject> hitBar;
+    engine::Ref<engine::GameObject> arrows;
 
-    // What the HUD shows.
+    // What the windows were told.
     int enemyCountShown = 0;
     int enemyKillsShown = 0;
     int enemyTextUpdates = 0;
@@ -52,6 +101,16 @@ public:
     int loseWindowOpened = 0;
     int lastLevelMoney = 0;
     int lastHeadShotMoney = 0;
+
+private:
+    void enableImage(const char* pathUnderShotWindows);
+    [[nodiscard]] engine::GameObject* canvasChild(const std::string& path) const;
+
+    engine::Ref<GameController> _gc;
+    engine::Ref<engine::GameObject> _noInternetWindows;
+    engine::Ref<engine::RectTransform> _reloadTrans;
+    engine::Ref<engine::Text> _banditCountText;
+    engine::Ref<engine::Animator> _reloadAnim;
 };
 
 } // namespace game
