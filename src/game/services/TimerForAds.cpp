@@ -9,6 +9,7 @@ namespace game {
 void TimerForAds::SwichTypeTimer(bool isArcade) noexcept {
     _ready = false;
     _isAcrede = isArcade;
+    _switchFrame = engine::Time::frameCount();
 }
 
 void TimerForAds::showed() noexcept {
@@ -23,6 +24,7 @@ void TimerForAds::resetForTests() noexcept {
     _ready = true;
     _isAcrede = false;
     _isInitialized = false;
+    _switchFrame = -1;
 }
 
 void TimerForAds::Awake() {
@@ -43,6 +45,9 @@ void TimerForAds::Update() {
     }
     if (!_ready) {
         _timer += engine::Time::scaledDelta();
+    }
+    if (_switchFrame == engine::Time::frameCount()) {
+        return;
     }
     if (_timer > (_isAcrede ? _timerToTrueArcade : _timerToTrue)) {
         _ready = true;

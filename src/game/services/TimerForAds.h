@@ -12,7 +12,8 @@ namespace game {
 // persistent object from the loader scene advances it each frame.
 class TimerForAds final : public engine::Component {
 public:
-    // Ready flag off, mode switched; the count goes on from where it was.
+    // Ready flag off, mode switched; the count goes on from where it was. The flag stays off for the rest of the
+    // frame of the switch whatever the update order, so a scene start is not ready for one frame.
     static void SwichTypeTimer(bool isArcade) noexcept;
     // An ad was shown: the count restarts.
     static void showed() noexcept;
@@ -32,6 +33,7 @@ public:
     static inline bool _ready = true;
     static inline bool _isAcrede = false;
     static inline bool _isInitialized = false;
+    static inline int _switchFrame = -1; // frame of the last mode switch
 
 private:
     bool owner_ = false; // this object is the one that counts
