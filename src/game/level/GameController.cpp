@@ -291,96 +291,6 @@ void GameController::TryDeleteHelper() {
     }
 }
 
-// --- End of level ------------------------------------------------------------------------------------------------
-
-void GameController::win() {
-    if (_levelWIN) {
-        return;
-    }
-    if (SoundControll* sound = SoundControll::sound.get()) {
-        sound->playSound("sound/other/win", 1.0f, 0.0f, nullptr, 1.0f);
-    }
-    game::MainUI* ui = _mainUI.get();
-    if (ui != nullptr) {
-        if (engine::GameObject* lastChance = ui->lastChance.get()) {
-            lastChance->setActive(false);
-        }
-        ui->blockRestart();
-    }
-    _timeToDamageHeroHelp = 0.0f;
-    _levelWIN = true;
-    _winLevelForQuest = true;
-    // The level number, the reward split and the result events follow here; the camera then opens the window.
-    if (gameType == GameTypes::Bonus) {
-        if (CameraControllFps* camera = _camFPSContr.get()) {
-            camera->levelWin(_moneyForLevel - _tempMoney, _tempMoney);
-            return;
-        }
-    } else if (CameraControll* camera = _camContr.get()) {
-        camera->gunGoToPlace();
-        camera->levelWin(_moneyForLevel - _tempMoney, _tempMoney);
-        return;
-    }
-    endedWithoutCamera_ = true;
-}
-
-void GameController::lose() {
-    if (_levelWIN) {
-        return;
-    }
-    game::MainUI* ui = _mainUI.get();
-    if (ui != nullptr) {
-        if (engine::GameObject* lastChance = ui->lastChance.get()) {
-            lastChance->setActive(false);
-        }
-        ui->blockRestart();
-    }
-    bool cameraEnded = false;
-    if (gameType == GameTypes::Bonus) {
-        if (CameraControllFps* camera = _camFPSContr.get()) {
-            camera->levelLose();
-            cameraEnded = true;
-        }
-    } else if (CameraControll* camera = _camContr.get()) {
-        camera->gunGoToPlace();
-        camera->levelLose();
-        cameraEnded = true;
-    }
-    if (!cameraEnded) {
-        endedWithoutCamera_ = true;
-    }
-    if (SoundControll* sound = SoundControll::sound.get()) {
-        sound->playSound("sound/other/lose", 1.0f, 0.0f, nullptr, 1.0f);
-    }
-    // The next try of any level gives the hero a little more time before enemy fire hurts.
-    _timeToDamageHeroHelp = 0.6f;
-    saveGame();
-}
-
-void GameController::heroDead() {
-    game::HeroController* heroController = _hc.get();
-    if (heroController != nullptr && heroController->IsDead()) {
-        return;
-    }
-    lose();
-    if (heroController != nullptr) {
-        heroController->SetDead(true);
-    }
-}
-
-void GameController::saveZonaLose() {
-    if (_levelWIN) {
-        return;
-    }
-    _loseEscape = true;
-    if (game::MainUI* ui = _mainUI.get()) {
-        if (engine::GameObject* lastChance = ui->lastChance.get()) {
-            lastChance->setActive(false);
-        }
-    }
-    lose();
-}
-
 engine::Routine GameController::slowTime() {
     slowTimeStep_ = engine::Time::fixedDelta();
     slowTimeRunning_ = true;
@@ -392,18 +302,6 @@ engine::Routine GameController::slowTime() {
     slowTimeRunning_ = false;
 }
 
-engine::Routine GameController::checkLoseThisLevel() {
-    while (engine::GameObject::find("loseThisLevel") != nullptr) {
-        if (const MaxAds* ads = _ads.get(); ads != nullptr && ads->getIsLoadRevard()) {
-            if (game::MainUI* ui = _mainUI.get()) {
-                ui->showSkipBtn();
-            }
-            co_return;
-        }
-        co_await engine::Wait{2.0f};
-    }
-}
-
 void GameController::removeDevConsole() {
     engine::GameObject* canvas = engine::GameObject::find("Canvas");
     engine::Transform* parent = canvas != nullptr ? canvas->transform().parent() : nullptr;
@@ -412,16 +310,6 @@ void GameController::removeDevConsole() {
     }
     if (engine::Transform* console = parent->find("DevConsole")) {
         engine::destroy(console->gameObject());
-    }
-}
-
-// The hat and outfit dressing and the rifle model follow the skin setters; the hero re-reads his stats here.
-void GameController::swichHeroAndSkin() {
-    if (gameType == GameTypes::Bonus) {
-        return;
-    }
-    if (game::HeroController* heroController = _hc.get()) {
-        heroController->UpdateHeroParams();
     }
 }
 
@@ -650,7 +538,30 @@ void GameController::describe(engine::ComponentDescriptor& descriptor) {
         .method("stopMusic", &GameController::stopMusic)
         .method("TryDeleteHelper", &GameController::TryDeleteHelper)
         .method("HeadShotSlowCachePlay", &GameController::HeadShotSlowCachePlay)
-        .method("SendEventLevelStart", &GameController::SendEventLevelStart);
+        .method("SendEventLevelStart", &GameController::SendEventLevelStart)
+        .method("continueWithAds", &GameController::continueWithAds)
+        .method("skipLevelRewards", &GameController::skipLevelRewards)
+        .method("winBtn", &GameController::winBtn)
+        .method("rate", &GameController::rate)
+        .method("rateClose", &GameController::rateClose)
+        .method("doNotStartTrue", &GameController::doNotStartTrue)
+        .method("winAndLoadScreen", &GameController::winAndLoadScreen)
+        .method("developNexLevel", &GameController::developNexLevel)
+        .method("delevelopWin", &GameController::delevelopWin)
+        .method("setXXMoney", &GameController::setXXMoney)
+        .method("setAdsMoney", &GameController::setAdsMoney)
+        .method("setSkinPers", &GameController::setSkinPers)
+        .method("swichSkinPers", &GameController::swichSkinPers)
+        .method("OpenFace", &GameController::OpenFace)
+        .method("SwichFace", &GameController::SwichFace)
+        .method("setSkinRiffle", &GameController::setSkinRiffle)
+        .method("swichSkinRiffle", &GameController::swichSkinRiffle)
+        .method("swichHeroAndSkin", &GameController::swichHeroAndSkin)
+        .method("setReloadAdsComplite", &GameController::setReloadAdsComplite)
+        .method("setAimAdsComplite", &GameController::setAimAdsComplite)
+        .method("setHealOrDamageAdsComplite", &GameController::setHealOrDamageAdsComplite)
+        .method("setBulletComplite", &GameController::setBulletComplite)
+        .method("setBandleRevart", &GameController::setBandleRevart);
 }
 
 REGISTER_COMPONENT(GameController);

@@ -12,7 +12,10 @@
 
 #include <glm/glm.hpp>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,12 +80,89 @@ public:
     // Deactivates "Level_stuff"/"helper" when both exist.
     void TryDeleteHelper();
 
-    // Win and lose entry points. Each sets its flags and ends the level through the level camera; the reward
-    // split, continue, restart and next-level steps build on them.
+    // --- End of level ------------------------------------------------------------------------------------------
+    // The win, once per level: raises the level number in memory, splits the reward and lets the camera open the
+    // win window. Nothing is written until the claim.
     void win();
+    // The loss, once per loss and never after a win: the camera opens the lose window, the record is written. A
+    // second cause while the loss stands (an escape after a civilian's death) changes nothing; a continue re-arms.
     void lose();
     void heroDead();
+    // The target escaped.
     void saveZonaLose();
+    // The continue an ad paid for: the level is back in play, including after a civilian's death.
+    void continueWithAds();
+    // Reloads the scene (after an interstitial when one is due) and leaves the lost-try marker; sendEvent is
+    // not used. Once per scene.
+    void restart(bool sendEvent);
+    // The skip-level reward: every non-civilian opponent dies, so the per-frame rules win the level.
+    void skipLevelRewards();
+    // After the claim: removes the lost-try marker, then an interstitial when due, the rate window when its rule
+    // allows, the next level. Once per scene.
+    void winBtn();
+    // Rate window answers.
+    void rate(int starCount);
+    void rateClose();
+    void doNotStartTrue();
+    // Loads the scene of the current level number (already the next level after a win).
+    void winAndLoadScreen();
+    // Faded scene changes through the "prebaf/Canvas_fade" fader; without a fader the scene loads directly.
+    static void LoadScreneFade(std::string_view sceneName);
+    static void LoadScreneFade(int buildIndex);
+    void developNexLevel();
+    void delevelopWin();
+    // The interstitial cool-down is ready.
+    [[nodiscard]] static bool getInterstetionAdsTime() noexcept;
+
+    // Outcome of the interstitial shown by winBtn or restart, subscribed to the ad SDK's interstitial events while
+    // the wait lasts. Outside such a wait, and after the first hidden or failure outcome, they do nothing, so the
+    // continuation runs exactly once.
+    void interstitialClicked();
+    void interstitialHidden();
+    void interstitialFailedToDisplay();
+    void interstitialLoadFailed();
+    [[nodiscard]] bool WaitingForInterstitial() const noexcept { return interstitial_.has_value(); }
+
+    // Whether the rate window opens after winning into `level`. closeTicks is the stored close time as a UTC tick
+    // count; one that is not a valid tick count counts as no time stored, which lets the window ask again.
+    [[nodiscard]] static bool rateWindowDue(int level, bool closeStar, std::string_view closeTicks,
+                                            std::chrono::system_clock::time_point now) noexcept;
+    // 100 ns ticks since 0001-01-01 UTC.
+    [[nodiscard]] static std::int64_t utcTicks(std::chrono::system_clock::time_point time) noexcept;
+    [[nodiscard]] static std::optional<std::int64_t> parseTicks(std::string_view text) noexcept;
+
+    // --- Money, cosmetics, upgrades and rewards ----------------------------------------------------------------
+    // Spends without a balance test (callers test); a negative amount adds.
+    void moneySpend(int amount, std::string_view events, std::string_view item);
+    // The x3/x5 reward ad paid out: multiplies both reward parts once per level, only between the win and the
+    // claim.
+    void setXXMoney(int x3_or_x5);
+    // The claim of the win window: adds the level's reward and writes the record, once per level. False when
+    // the level is not won or the reward was already claimed.
+    bool claimLevelReward(int total);
+    [[nodiscard]] bool RewardClaimed() const noexcept { return rewardClaimed_; }
+    // Free money: +300 in the file at once, the label half a second later.
+    void setAdsMoney();
+    // Ids out of range are refused with a log line and change nothing.
+    void setSkinPers(int val);
+    void swichSkinPers(int val);
+    void OpenFace(int val);
+    void SwichFace(int val);
+    void setSkinRiffle(int val);
+    void swichSkinRiffle(int val);
+    // Dresses and arms the hero from the selected hat-and-outfit skin and rifle (not in bonus levels).
+    void swichHeroAndSkin();
+    // One upgrade step ("heal", "damage", "reload", "aim"); not saved.
+    void setSkillUpdate(std::string_view name, float val);
+    void setReloadAdsComplite();
+    void setAimAdsComplite();
+    void setHealOrDamageAdsComplite();
+    void setBulletComplite();
+    void setBandleRevart();
+    void saveShowAds(bool val);
+    [[nodiscard]] bool ShowAds() const noexcept { return _showAdsXX; }
+    [[nodiscard]] int MoneyForLevel() const noexcept { return _moneyForLevel; }
+    [[nodiscard]] int TempMoney() const noexcept { return _tempMoney; }
 
     // --- Effects, time, music ----------------------------------------------------------------------------------
     // Head-shot effect at a position (cached during a curved-bullet flight); counts the head shot.
@@ -292,7 +372,14 @@ private:
     void removeDevConsole();
     engine::Routine slowTime();
     engine::Routine checkLoseThisLevel();
-    void swichHeroAndSkin();
+    void restartStart();
+    void rateRule();
+    void waitForInterstitial(std::string_view placement, std::function<void()> continuation);
+    void finishInterstitial(std::string_view result);
+    void slowBulletWinStep();
+    void dressHat();
+    void dressRifle();
+    engine::Routine moneyGiftLabel(int amount);
     void TryShowPopalSlowBullet();
     [[nodiscard]] bool levelCameraEnded() const;
     void mirrorFromRecord();
@@ -371,6 +458,19 @@ private:
     bool slowTimeRunning_ = false;
     float slowTimeStep_ = 0.02f;      // the physics step the slow time restores
     bool endedWithoutCamera_ = false; // a level whose camera is missing still ends once
+
+    // The wait for one interstitial's outcome; dropping it unsubscribes from the ad SDK.
+    struct PendingInterstitial {
+        std::string placement;
+        std::function<void()> continuation;
+        std::vector<engine::ScopedConnection> connections;
+    };
+    std::optional<PendingInterstitial> interstitial_;
+    bool loseHandled_ = false;      // the standing loss; cleared by a continue
+    bool xxApplied_ = false;        // the reward multiplier of this level
+    bool rewardClaimed_ = false;    // the win reward reached the record
+    bool nextLevelStarted_ = false; // winBtn ran
+    bool restartStarted_ = false;   // restart ran
 };
 
 } // namespace game

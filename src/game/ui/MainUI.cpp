@@ -224,6 +224,18 @@ void MainUI::LoseUI() {
 
 void MainUI::ShowSlowBulletBtn() { slowBulletButtonShown = true; }
 void MainUI::OpenPopupSlowBullet() { slowBulletPopupOpen = true; }
+void MainUI::showStartWindows() { ++rateWindowOpened; }
+void MainUI::spendMoneyUI(int amount) { moneySpentShown += amount; }
+
+void MainUI::claimOnX3Ads(int levelMoney, int headShotMoney) {
+    lastLevelMoney = levelMoney;
+    lastHeadShotMoney = headShotMoney;
+    ++multipliedClaims;
+}
+
+void MainUI::setMoneyGiftAds(int amount) { moneyGiftShown += amount; }
+void MainUI::bulletAdsComplite() { ++bulletRewardShown; }
+void MainUI::FillAdsComplited() { ++bundleRewardShown; }
 
 void MainUI::describe(engine::ComponentDescriptor& descriptor) {
     descriptor.field("scope", &MainUI::scope)
@@ -240,6 +252,7 @@ void MainUI::describe(engine::ComponentDescriptor& descriptor) {
         .field("mainAim", &MainUI::mainAim)
         .field("hitBar", &MainUI::hitBar)
         .field("arrows", &MainUI::arrows)
+        .field("updateWindows", &MainUI::updateWindows)
         .method("setTargetDeadUI", &MainUI::setTargetDeadUI)
         .method("showSkipBtn", &MainUI::showSkipBtn)
         .method("hideSkipBtn", &MainUI::hideSkipBtn)
