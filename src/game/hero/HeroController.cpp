@@ -194,8 +194,6 @@ HeroController::HeroController() = default;
 
 void HeroController::Awake() {
     EntitiesLocator::Instance().heroController = engine::Ref<HeroController>(this);
-    // Opponents set up before the hero's first frame read its damage already.
-    UpdateHeroParams();
 }
 
 void HeroController::Start() {
@@ -530,8 +528,12 @@ void HeroController::selectRifle(const GameController& gc) {
         recoilTemplate = *recoil;
         return;
     }
-    engine::Log::error("No recoil row \"", recoilTypeName(rifleTemplate.recoilType),
-                       "\" in this level; the rifle kicks with the default recoil");
+    if (recoils == nullptr) {
+        engine::Log::warning("This level has no recoil table; the rifle kicks with the default recoil");
+    } else {
+        engine::Log::error("No recoil row \"", recoilTypeName(rifleTemplate.recoilType),
+                           "\" in this level; the rifle kicks with the default recoil");
+    }
     recoilTemplate = game::RecoilTemplate{};
     recoilTemplate.name = std::string(recoilTypeName(rifleTemplate.recoilType));
 }
