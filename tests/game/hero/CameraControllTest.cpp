@@ -70,13 +70,19 @@ TEST_F(CameraRigCycleTest, APressDuringTheZoomOutIsRefusedAndAcceptedOnceItEnds)
 TEST_F(CameraRigCycleTest, TheFirstPressHidesTheMenuAndSendsLevelStartOnce) {
     loadLevel("level_1");
     ASSERT_NE(engine::GameObject::find("UI/Canvas/WANTED_window"), nullptr);
-    aimAndFire();
+    pressShotButton();
+    engine->runSeconds(0.5f);
+    EXPECT_EQ(engine::GameObject::find("HELPER"), nullptr) << "the hint hides while aiming";
+    EXPECT_EQ(engine::GameObject::find("CROSS"), nullptr);
+    EXPECT_TRUE(ui->scope->activeSelf());
+    lift();
     engine->runSeconds(1.5f);
+    EXPECT_NE(engine::GameObject::find("HELPER"), nullptr) << "and comes back in cover";
+    EXPECT_FALSE(ui->scope->activeSelf());
     for (const char* name : {"WANTED_window", "Button_shop", "Button_challenges", "Button_exit", "Button_arcade"}) {
         EXPECT_EQ(engine::GameObject::find(std::string("UI/Canvas/") + name), nullptr) << name;
     }
     EXPECT_TRUE(ui->shotWindows->activeSelf());
-    EXPECT_EQ(engine::GameObject::find("HELPER"), nullptr) << "the hint hides while aiming";
     pressShotButton();
     engine->runSeconds(0.5f);
     lift();
@@ -87,21 +93,27 @@ TEST_F(CameraRigCycleTest, DraggingStopsAtTheYawAndPitchLimits) {
     loadLevel("level_1");
     pressShotButton();
     engine->runSeconds(0.5f);
+    const glm::vec2 screen(static_cast<float>(engine->config().screenWidth),
+                           static_cast<float>(engine->config().screenHeight));
+    const glm::vec2 start = finger / screen;
     struct Case {
-        glm::vec2 drag;
+        glm::vec2 to; // viewport point of the finger
+        float speed;  // degrees per viewport unit, enough to pass the limit
         int axis;
         float expected;
     };
-    // Viewport units: the scene's 40 degrees per unit turns far past every limit.
-    const Case cases[] = {{{0.5f, 0.0f}, 1, 32.0f}, {{-0.5f, 0.0f}, 1, -32.0f}, {{0.0f, -0.5f}, 0, 65.0f},
-                          {{0.0f, 0.5f}, 0, -10.0f}};
-    glm::vec2 offset(0.0f);
+    const Case cases[] = {{{0.98f, start.y}, 300.0f, 1, 32.0f},
+                          {{0.5f, start.y}, 300.0f, 1, -32.0f},
+                          {{start.x, 0.01f}, 640.0f, 0, 65.0f},
+                          {{start.x, 0.6f}, 100.0f, 0, -10.0f}};
     for (const Case& c : cases) {
-        dragBy(c.drag - offset);
-        offset = c.drag;
-        glm::vec3 euler = engine::Transform::toEuler(rig->LerpOperator());
+        rig->cameraSpeed = c.speed;
+        finger = c.to * screen;
+        input().moveFinger(0, finger);
+        engine->step();
+        const glm::vec3 euler = engine::Transform::toEuler(rig->LerpOperator());
         const float angle = euler[c.axis] > 180.0f ? euler[c.axis] - 360.0f : euler[c.axis];
-        EXPECT_NEAR(angle, c.expected, 0.05f) << c.drag.x << "," << c.drag.y;
+        EXPECT_NEAR(angle, c.expected, 0.05f) << c.to.x << "," << c.to.y;
     }
     // The head follows the clamped target, blended over frames rather than snapped.
     engine->runSeconds(1.0f);
@@ -111,6 +123,7 @@ TEST_F(CameraRigCycleTest, DraggingStopsAtTheYawAndPitchLimits) {
 
 TEST_F(CameraRigCycleTest, HoldingAtTheLeftEdgeTurnsAndShowsTheArrowUntilTheFingerLifts) {
     loadLevel("level_1");
+    rig->cameraSpeed = 5.0f; // the design's default: the turn stays inside the limits
     pressShotButton();
     engine->runSeconds(0.5f);
     // From the button (right side) to 0.1 of the width.

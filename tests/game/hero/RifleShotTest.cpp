@@ -94,19 +94,31 @@ TEST_F(RifleShotTest, TheBulletPassesThroughPeopleAndStopsAtTheFirstWall) {
     EXPECT_EQ(front->CurrHP(), frontHP) << "the wall takes the bullet";
 }
 
-TEST_F(RifleShotTest, ProxiesAndLooseHatsAreSkippedAndTheImpactGoesBehindTheProxy) {
+TEST_F(RifleShotTest, AnInvisibleProxyIsSkippedAndTheImpactGoesOnTheHitBehindIt) {
+    loadLevel("level_1");
+    game::Human* bandit = human("bandit_1");
+    const glm::vec3 eye = rig->MainCamera()->transform().position();
+    const glm::vec3 body = bodyOf(*bandit);
+    blocker("collider", eye + glm::normalize(body - eye) * 4.0f);
+    fireAt(body);
+    EXPECT_LT(bandit->CurrHP(), bandit->MaxHP());
+    engine->step();
+    EXPECT_EQ(countNamed("Bullet_Explosion_Fire"), 1) << "one impact, on the hit after the proxy";
+}
+
+TEST_F(RifleShotTest, ALooseHatAndTheSkippedZonesLetTheBulletFlyOn) {
     loadLevel("level_1");
     game::Human* bandit = human("bandit_1");
     const glm::vec3 eye = rig->MainCamera()->transform().position();
     const glm::vec3 body = bodyOf(*bandit);
     const glm::vec3 along = glm::normalize(body - eye);
-    engine::GameObject& proxy = blocker("collider", eye + along * 4.0f);
-    (void)proxy;
-    blocker("Hat_loose", eye + along * 8.0f);
+    float distance = 3.0f;
+    for (const char* name : {"Hat_loose", "saveArea_1", "Escape_Zone", "killBox_2", "killBoxExplosiv", "Riffle_0"}) {
+        blocker(name, eye + along * distance);
+        distance += 1.5f;
+    }
     fireAt(body);
     EXPECT_LT(bandit->CurrHP(), bandit->MaxHP());
-    engine->step();
-    EXPECT_EQ(countNamed("Bullet_Explosion_Fire"), 1) << "one impact, on the hit after the proxy";
 }
 
 TEST_F(RifleShotTest, ADeadEnemyNoLongerTakesHitsAndKillsAreCountedOnce) {
