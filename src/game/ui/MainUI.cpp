@@ -60,6 +60,7 @@ void MainUI::Awake() {
             aim->gameObject().setActive(true);
         }
     }
+    awakeWindows();
 }
 
 void MainUI::setEnemyTextUI(int count, int kills) {
@@ -197,43 +198,9 @@ void MainUI::SetCameraForArrows(engine::Camera& camera, std::function<bool()> fl
     }
 }
 
-void MainUI::showSkipBtn() { skipButtonShown = true; }
-void MainUI::hideSkipBtn() { skipButtonShown = false; }
-void MainUI::blockRestart() { restartBlocked = true; }
-
-void MainUI::winUI(int levelMoney, int headShotMoney) {
-    lastLevelMoney = levelMoney;
-    lastHeadShotMoney = headShotMoney;
-    ++winWindowOpened;
-    if (engine::GameObject* window = winWindows.get()) {
-        window->setActive(true);
-    }
-}
-
-void MainUI::LoseUI(bool escape) {
-    ++loseWindowOpened;
-    if (engine::GameObject* window = (escape ? loseWindowsEscape : loseWindows).get()) {
-        window->setActive(true);
-    }
-}
-
-void MainUI::LoseUI() {
-    const GameController* controller = _gc ? _gc.get() : GameController::gameController.get();
-    LoseUI(controller != nullptr && controller->LoseEscape());
-}
-
 void MainUI::ShowSlowBulletBtn() { slowBulletButtonShown = true; }
 void MainUI::OpenPopupSlowBullet() { slowBulletPopupOpen = true; }
 void MainUI::showStartWindows() { ++rateWindowOpened; }
-void MainUI::spendMoneyUI(int amount) { moneySpentShown += amount; }
-
-void MainUI::claimOnX3Ads(int levelMoney, int headShotMoney) {
-    lastLevelMoney = levelMoney;
-    lastHeadShotMoney = headShotMoney;
-    ++multipliedClaims;
-}
-
-void MainUI::setMoneyGiftAds(int amount) { moneyGiftShown += amount; }
 void MainUI::bulletAdsComplite() { ++bulletRewardShown; }
 void MainUI::FillAdsComplited() { ++bundleRewardShown; }
 
@@ -260,6 +227,7 @@ void MainUI::describe(engine::ComponentDescriptor& descriptor) {
         .method("chechInternetAgeen", &MainUI::chechInternetAgeen)
         .method("ShowObject", &MainUI::ShowObject)
         .method("HideObject", &MainUI::HideObject);
+    describeWindows(descriptor);
 }
 
 REGISTER_COMPONENT(MainUI);
