@@ -3,14 +3,17 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Animator;
+class Button;
 class Camera;
 class ComponentDescriptor;
 } // namespace engine
@@ -73,6 +76,38 @@ public:
     void bulletAdsComplite();
     void FillAdsComplited();
 
+    // --- Level screen start-up, money label, win and lose windows (MainUIWindows.cpp) ------------------------------
+    void Start() override;
+    // Contract label: the contract word and the level number in their colours.
+    void setLevelUI();
+    void setMoneyUI();
+    void checkAttapmtShop();
+    // Canvas scaler match: height on screens wider than 9:16, else width; rep looks again after 1 s.
+    void setMathScale(bool rep);
+    // The plain claim; later calls (a second tap, a late multiplied reward) change nothing.
+    void claimOn();
+    // The multiplier ad of the claim button (3 or 5).
+    void showAdsXX(int count);
+    void checkCanShowAdsButton();
+    void TryShowAdsBtn();
+    // The gift box holds the claim buttons while it runs.
+    void blockButtonFilledConteyner();
+    void UnblockButtonFilledConteyner();
+    void openUpdateWindows();
+    void closeUpdateWindows();
+    void continueWithAdsUi();
+    void continueWithAdsEscapeUi();
+    void btnSkipLevelStart();
+    void showRestartWindows();
+    void hideRestartWindows();
+    void RestartWindowsBtn();
+    [[nodiscard]] bool RewardClaimStarted() const noexcept { return _claimStarted; }
+    [[nodiscard]] bool MultiplierWatched() const noexcept { return _x3_or_x5_wached; }
+    [[nodiscard]] bool PlainClaimOnly() const noexcept { return _plainClaimOnly; }
+    [[nodiscard]] int MoneyLevelPart() const noexcept { return _moneyLeevl; }
+    [[nodiscard]] int MoneyHeadShotPart() const noexcept { return _moneyHeadShot; }
+    [[nodiscard]] engine::Text* MoneyText() const noexcept { return _moneyText.get(); }
+
     [[nodiscard]] engine::GameObject* NoInternetWindow() const noexcept { return _noInternetWindows.get(); }
     [[nodiscard]] engine::RectTransform* AmmoStrip() const noexcept { return _reloadTrans.get(); }
     [[nodiscard]] engine::Text* BanditCountText() const noexcept { return _banditCountText.get(); }
@@ -95,6 +130,9 @@ public:
     engine::Ref<engine::GameObject> hitBar;
     engine::Ref<engine::GameObject> arrows;
     engine::Ref<engine::GameObject> updateWindows; // the upgrade window (its UpdateUI)
+    engine::Ref<engine::GameObject> moneyContainer;            // the win window's reward coins (CoinUi)
+    std::vector<engine::Ref<engine::GameObject>> worldCont;     // win window decoration per world 0..4
+    std::string contractWord = "CONTRACT";                      // the contract label's word, in the scene's language
 
     // What the windows were told.
     int enemyCountShown = 0;
@@ -126,6 +164,40 @@ private:
     engine::Ref<engine::RectTransform> _reloadTrans;
     engine::Ref<engine::Text> _banditCountText;
     engine::Ref<engine::Animator> _reloadAnim;
+
+    // Level screen and windows (MainUIWindows.cpp).
+    void awakeWindows();
+    static void describeWindows(engine::ComponentDescriptor& descriptor);
+    void openWinWindow();
+    void setWindowText(const char* path, const std::string& text) const;
+    void requestContinue(const char* window);
+    void closePausingWindow(engine::GameObject* window);
+    engine::Routine winWindowAfterDelay();
+    engine::Routine loseWindowAfterDelay(bool escape);
+    engine::Routine checkButtonAds();
+    engine::Routine recheckAdsButton();
+    engine::Routine ckeckAdsLoseBtn(std::string type);
+    engine::Routine coinsFly();
+    engine::Routine countClaimedMoney(int total);
+    engine::Routine countMoneyLabel(int count, bool rising);
+    engine::Routine mathScaleAgain();
+    [[nodiscard]] int moneyNow() const noexcept;
+
+    engine::Ref<engine::Text> _moneyText;
+    engine::Ref<engine::Text> _contractText;
+    engine::Ref<engine::GameObject> _levelBar;
+    engine::Ref<engine::GameObject> _moneyImg;
+    engine::Ref<engine::GameObject> _attention_shop;
+    engine::Ref<engine::Button> _claimNoAds;
+    engine::Ref<engine::Button> _claimAds;
+    engine::RoutineHandle _adsRecheck;
+    int _moneyLeevl = 0;
+    int _moneyHeadShot = 0;
+    bool _blokedAdsButton = false;
+    bool _x3_or_x5_wached = false;
+    bool _plainClaimOnly = false;
+    bool _winWindowRequested = false;
+    bool _claimStarted = false; // the claim ran: buttons go, the money counts, nothing claims again
 };
 
 } // namespace game
