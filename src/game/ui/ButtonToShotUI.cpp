@@ -30,8 +30,6 @@ void ButtonToShotUI::OnPointerDown(engine::PointerEventData& eventData) {
     rig->gunGoToShot();
 }
 
-void ButtonToShotUI::describe(engine::ComponentDescriptor& descriptor) { (void)descriptor; }
-
 REGISTER_COMPONENT(ButtonToShotUI);
 
 } // namespace game

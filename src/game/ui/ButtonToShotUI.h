@@ -4,10 +4,6 @@
 #include "engine/Ref.h"
 #include "engine/ui/PointerEvents.h"
 
-namespace engine {
-class ComponentDescriptor;
-}
-
 namespace game {
 
 class MainUI;
@@ -21,7 +17,6 @@ public:
 
     [[nodiscard]] bool CheckInet() const noexcept { return _checkInet; }
 
-    static void describe(engine::ComponentDescriptor& descriptor);
 
 private:
     bool _checkInet = false;

@@ -10,8 +10,6 @@ void TextDamageUI::Awake() { engine::destroy(gameObject(), kLifeSeconds); }
 
 void TextDamageUI::Update() { transform().translate({0.0f, kRisePerFrame, 0.0f}, engine::Transform::Space::World); }
 
-void TextDamageUI::describe(engine::ComponentDescriptor& descriptor) { (void)descriptor; }
-
 REGISTER_COMPONENT(TextDamageUI);
 
 } // namespace game

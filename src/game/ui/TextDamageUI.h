@@ -2,10 +2,6 @@
 
 #include "engine/Component.h"
 
-namespace engine {
-class ComponentDescriptor;
-}
-
 namespace game {
 
 // The rising damage number over a hit opponent; gone after 2 s.
@@ -18,7 +14,6 @@ public:
     void Awake() override;
     void Update() override;
 
-    static void describe(engine::ComponentDescriptor& descriptor);
 };
 
 } // namespace game
