@@ -1,6 +1,8 @@
+#include "app/PlayCommand.h"
 #include "app/SaveTool.h"
 
 #include <iostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,7 @@ int main(int argc, char** argv) {
         return app::runSaveTool(args, std::cout, std::cerr);
     }
     if (args.front() == "play") {
-        std::cout << "sagebrush: no playable level yet\n";
-        return 0;
+        return app::runPlay(std::span<const std::string>(args).subspan(1), std::cout, std::cerr);
     }
     std::cerr << "sagebrush: unknown command '" << args.front() << "'\n" << Usage << '\n';
     return 2;

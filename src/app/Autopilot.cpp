@@ -1,0 +1,542 @@
+#include "app/Autopilot.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerActions.h"
+#include "game/hero/CameraControll.h"
+#include "game/level/CivilBase.h"
+#include "game/level/GameController.h"
+#include "game/level/Human.h"
+#include "game/level/LoadSceneBoot.h"
+#include "game/ui/ButtonToShotUI.h"
+#include "game/ui/MainUI.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+using Rig = game::CameraControll;
+using State = game::CameraControll::StateOperType;
+using Kind = game::Human::HumanBanditType;
+
+constexpr int kFinger = 0;
+constexpr int kFramesPerSecond = 60;
+// A person lets a window finish its entrance before tapping it.
+constexpr int kWindowSettleFrames = 30;
+// How long to give a rewarded-ad button to become ready before taking the plain choice.
+constexpr int kAdPatienceFrames = 3 * kFramesPerSecond;
+// After a tap, the window gets this long to react (the claim counts up for 2.3 s; an ad plays).
+constexpr int kAfterTapFrames = 5 * kFramesPerSecond;
+// Edge turning starts outside 0.15..0.85 of the screen width; stay just inside unless a turn is wanted.
+constexpr float kEdgeLow = 0.15f;
+constexpr float kEdgeHigh = 0.85f;
+constexpr float kEdgeTurnLow = 0.12f;
+constexpr float kEdgeTurnHigh = 0.88f;
+constexpr float kLimitMargin = 1.0f; // degrees kept from the rig's turn limits
+// Frames the crosshair must hold a clear shot: the shot happens on the next frame, so one is enough in theory,
+// two absorbs a figure stepping across.
+constexpr int kSteadyFrames = 2;
+constexpr int kGiveUpFrames = 6 * kFramesPerSecond;
+constexpr int kSettleTimeoutFrames = 6 * kFramesPerSecond;
+
+float wrap180(float degrees) {
+    degrees = std::fmod(degrees, 360.0f);
+    if (degrees > 180.0f) {
+        degrees -= 360.0f;
+    } else if (degrees < -180.0f) {
+        degrees += 360.0f;
+    }
+    return degrees;
+}
+
+bool contains(const std::string& text, std::string_view piece) { return text.find(piece) != std::string::npos; }
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// Hits the rifle ray flies through without effect.
+bool ignoredByRifle(const std::string& name, const std::string& tag) {
+    if (name == "collider") {
+        return true;
+    }
+    for (const char* piece : {"killBoxExplosiv", "saveArea", "Escape_Zone", "Riffle", "Revolver", "killBox"}) {
+        if (contains(name, piece)) {
+            return true;
+        }
+    }
+    return contains(name, "Hat") && tag != "human";
+}
+
+glm::vec2 screenSize() {
+    const engine::Platform& platform = engine::Platform::current();
+    return {static_cast<float>(std::max(platform.screenWidth(), 1)),
+            static_cast<float>(std::max(platform.screenHeight(), 1))};
+}
+
+bool activeInHierarchy(const engine::Ref<engine::GameObject>& object) {
+    const engine::GameObject* found = object.get();
+    return found != nullptr && found->activeInHierarchy();
+}
+
+} // namespace
+
+std::string Autopilot::pathOf(const engine::GameObject& object) {
+    std::string path = object.name();
+    for (const engine::Transform* up = object.transform().parent(); up != nullptr; up = up->parent()) {
+        path = up->gameObject().name() + "/" + path;
+    }
+    return path;
+}
+
+void Autopilot::act() {
+    if (engine::InputSystem::current() == nullptr) {
+        return;
+    }
+    if (windowWait_ > 0) {
+        --windowWait_;
+    }
+    Rig* rig = engine::findObjectOfType<Rig>();
+    if (rig != rig_.get()) {
+        resetLevel();
+        rig_ = engine::Ref<Rig>(rig);
+    }
+    if (handleWindows()) {
+        if (fingerDown_) {
+            lift();
+        }
+        return;
+    }
+    play();
+}
+
+void Autopilot::liftFinger() {
+    if (fingerDown_) {
+        lift();
+    }
+}
+
+void Autopilot::resetLevel() {
+    if (fingerDown_) {
+        lift();
+    }
+    aim_ = Aim::Cover;
+    framesInAim_ = 0;
+    framesOnMark_ = 0;
+    alarmShotFired_ = false;
+    mark_.reset();
+    winFrames_ = 0;
+    loseFrames_ = 0;
+    adClaimTried_ = false;
+    continueTried_ = false;
+    givenUp_.clear();
+}
+
+// --- Windows -----------------------------------------------------------------------------------------------------
+
+bool Autopilot::tap(const std::string& path) {
+    const engine::ui::ClickResult result = engine::ui::click(path);
+    if (result) {
+        taps_.push_back(path);
+        windowWait_ = kAfterTapFrames;
+        return true;
+    }
+    return false;
+}
+
+bool Autopilot::handleWindows() {
+    if (handleConsent()) {
+        return true;
+    }
+    const game::MainUI* ui = engine::findObjectOfType<game::MainUI>();
+    if (ui == nullptr) {
+        return false;
+    }
+    if (handleWin(*ui)) {
+        return true;
+    }
+    if (handleLose(*ui)) {
+        return true;
+    }
+    if (activeInHierarchy(ui->updateWindows)) {
+        if (windowWait_ == 0) {
+            tapCloseIn(*ui->updateWindows.get());
+        }
+        return true;
+    }
+    if (const engine::GameObject* offline = ui->NoInternetWindow(); offline != nullptr && offline->activeInHierarchy()) {
+        if (windowWait_ == 0) {
+            tap(pathOf(*offline) + "/Retry");
+        }
+        return true;
+    }
+    return false;
+}
+
+bool Autopilot::handleConsent() {
+    const engine::GameObject* accept = engine::ui::findByPath(game::ConsentAcceptPath);
+    if (accept == nullptr || !accept->activeInHierarchy()) {
+        return false;
+    }
+    if (windowWait_ == 0) {
+        tap(std::string(game::ConsentAcceptPath));
+    }
+    return true;
+}
+
+bool Autopilot::tapCloseIn(const engine::GameObject& window) {
+    // The way out of a window the autopilot has no business in: its close (or "no thanks") button.
+    for (const engine::Button* button : window.getComponentsInChildren<engine::Button>()) {
+        const std::string name = lower(button->gameObject().name());
+        if (contains(name, "close") || contains(name, "exit") || contains(name, "no_thanks") || contains(name, "later")) {
+            if (tap(pathOf(button->gameObject()))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Autopilot::handleWin(const game::MainUI& ui) {
+    if (!activeInHierarchy(ui.winWindows)) {
+        winFrames_ = 0;
+        return false;
+    }
+    ++winFrames_;
+    if (winFrames_ < kWindowSettleFrames || windowWait_ > 0) {
+        return true;
+    }
+    const std::string base = pathOf(*ui.winWindows.get());
+    const std::string withAd = base + "/CLAIM_AD_Button";
+    const std::string plain = base + "/CLAIM_NO_AD_Button";
+    // The multiplied claim when its ad is ready; a greyed button answers NotInteractable and nothing happens.
+    if (!adClaimTried_) {
+        if (tap(withAd)) {
+            adClaimTried_ = true;
+            return true;
+        }
+        if (winFrames_ < kWindowSettleFrames + kAdPatienceFrames) {
+            return true;
+        }
+    }
+    // The plain claim; when an upgrade follows, the ad button itself is the plain claim.
+    if (!tap(plain)) {
+        tap(withAd);
+    }
+    return true;
+}
+
+bool Autopilot::handleLose(const game::MainUI& ui) {
+    const engine::GameObject* window = activeInHierarchy(ui.loseWindowsEscape) ? ui.loseWindowsEscape.get()
+                                       : activeInHierarchy(ui.loseWindows)     ? ui.loseWindows.get()
+                                                                               : nullptr;
+    if (window == nullptr) {
+        loseFrames_ = 0;
+        continueTried_ = false;
+        return false;
+    }
+    ++loseFrames_;
+    if (loseFrames_ < kWindowSettleFrames || windowWait_ > 0) {
+        return true;
+    }
+    const std::string base = pathOf(*window);
+    if (!continueTried_) {
+        if (tap(base + "/CONTINUE_AD_Button")) {
+            continueTried_ = true;
+            return true;
+        }
+        // The continue button is re-checked every second; give a loading ad a moment.
+        if (loseFrames_ < kWindowSettleFrames + kAdPatienceFrames) {
+            return true;
+        }
+    }
+    for (const char* restart : {"/RESTART_Button", "/Restart_Button", "/NO_THANKS_Button"}) {
+        if (tap(base + restart)) {
+            return true;
+        }
+    }
+    return true;
+}
+
+// --- Playing ------------------------------------------------------------------------------------------------------
+
+void Autopilot::press(glm::vec2 screen) {
+    engine::InputSystem::current()->pressFinger(kFinger, screen);
+    finger_ = screen;
+    fingerDown_ = true;
+}
+
+void Autopilot::moveTo(glm::vec2 screen) {
+    if (screen != finger_) {
+        engine::InputSystem::current()->moveFinger(kFinger, screen);
+        finger_ = screen;
+    }
+}
+
+void Autopilot::lift() {
+    engine::InputSystem::current()->releaseFinger(kFinger);
+    fingerDown_ = false;
+}
+
+void Autopilot::play() {
+    Rig* rig = rig_.get();
+    const game::GameController* controller = game::GameController::gameController.get();
+    engine::Camera* camera = rig != nullptr ? rig->MainCamera() : nullptr;
+    if (rig == nullptr || controller == nullptr || camera == nullptr) {
+        return;
+    }
+    if (controller->pause || controller->LevelWIN() || rig->LevelEnd()) {
+        if (fingerDown_) {
+            lift();
+        }
+        aim_ = Aim::Cover;
+        framesInAim_ = 0;
+        return;
+    }
+    ++framesInAim_;
+    switch (aim_) {
+    case Aim::Cover: {
+        const bool ready = rig->OperState() == State::idle && rig->FovOut() && !rig->IsReloadAmo() && !rig->Busy();
+        if (!ready || framesInAim_ < 5) {
+            return;
+        }
+        if (!style_.standOpen || !alarmShotFired_) {
+            mark_ = style_.standOpen ? std::nullopt : chooseMark(*rig, *camera);
+            if (!mark_ && !style_.standOpen) {
+                return; // nobody to shoot at (yet): stay in cover
+            }
+        }
+        const game::ButtonToShotUI* button = engine::findObjectOfType<game::ButtonToShotUI>();
+        if (button == nullptr) {
+            return;
+        }
+        const std::optional<glm::vec2> point = engine::ui::screenPoint(pathOf(button->gameObject()));
+        if (!point) {
+            return;
+        }
+        press(*point);
+        aim_ = Aim::Pressing;
+        framesInAim_ = 0;
+        framesOnMark_ = 0;
+        return;
+    }
+    case Aim::Pressing:
+        aimStep(*rig, *camera);
+        return;
+    case Aim::Lifted:
+        if ((rig->OperState() == State::idle && rig->FovOut()) || framesInAim_ > kSettleTimeoutFrames) {
+            aim_ = Aim::Cover;
+            framesInAim_ = 0;
+        }
+        return;
+    }
+}
+
+void Autopilot::aimStep(Rig& rig, engine::Camera& camera) {
+    // The press was refused (the rig was not ready after all): let go and try again from cover.
+    if (rig.OperState() == State::idle && framesInAim_ > kFramesPerSecond) {
+        lift();
+        aim_ = Aim::Lifted;
+        framesInAim_ = 0;
+        return;
+    }
+    const bool raiseAlarm = style_.standOpen && !alarmShotFired_;
+    glm::vec2 wanted{0.0f};
+    if (style_.standOpen) {
+        // Up into the sky for the alarm shot, then level, out in the open.
+        const glm::vec3 start = rig.OperatorObject() != nullptr ? rig.OperatorObject()->transform().localEulerAngles()
+                                                               : glm::vec3(0.0f);
+        wanted = {raiseAlarm ? -20.0f : 0.0f, wrap180(start.y)};
+    } else {
+        if (mark_) {
+            if (const game::Human* human = mark_->human.get(); human == nullptr || human->IsDead()) {
+                mark_.reset();
+            } else if (const auto point = aimPoint(*human, mark_->head)) {
+                mark_->point = *point; // it walks
+            }
+        }
+        if (!mark_ || framesInAim_ > kGiveUpFrames) {
+            if (mark_ && framesInAim_ > kGiveUpFrames) {
+                givenUp_.push_back(mark_->human);
+            }
+            mark_ = chooseMark(rig, camera);
+            framesInAim_ = 0;
+            framesOnMark_ = 0;
+            if (!mark_) {
+                // No one left in reach: the release is a shot into whatever is ahead, which the aim made sure
+                // holds no bystander.
+                lift();
+                aim_ = Aim::Lifted;
+                return;
+            }
+        }
+        wanted = anglesToward(rig, camera, mark_->point);
+    }
+
+    // The rig aims at its start rotation plus the drag since the press: move the finger by the angle still
+    // missing from the rig's current target.
+    if (rig.Touch()) {
+        const glm::vec3 target = engine::Transform::toEuler(rig.LerpOperator());
+        const glm::vec2 size = screenSize();
+        const float speed = std::max(rig.cameraSpeed, 0.001f);
+        glm::vec2 viewport = finger_ / size;
+        viewport.x += wrap180(wanted.y - wrap180(target.y)) / speed;
+        viewport.y += wrap180(wrap180(target.x) - wanted.x) / speed;
+        // Past the edge the rig turns by itself; hold the finger there until the turn brings the point in.
+        if (viewport.x > kEdgeHigh) {
+            viewport.x = kEdgeTurnHigh;
+        } else if (viewport.x < kEdgeLow) {
+            viewport.x = kEdgeTurnLow;
+        }
+        viewport.y = std::clamp(viewport.y, 0.005f, 0.995f);
+        moveTo(viewport * size);
+    }
+
+    if (!rig.ReadyToAttack() || rig.Busy()) {
+        framesOnMark_ = 0;
+        return;
+    }
+    if (style_.standOpen) {
+        if (raiseAlarm) {
+            const glm::vec3 forward = camera.transform().forward();
+            if (forward.y > 0.2f) { // well above every head
+                lift();
+                ++shotsReleased_;
+                alarmShotFired_ = true;
+                aim_ = Aim::Lifted;
+                framesInAim_ = 0;
+            }
+        }
+        return; // then out in the open until the hero falls
+    }
+    framesOnMark_ = clearShot(camera, *mark_) ? framesOnMark_ + 1 : 0;
+    if (framesOnMark_ >= kSteadyFrames) {
+        lift();
+        ++shotsReleased_;
+        aim_ = Aim::Lifted;
+        framesInAim_ = 0;
+    }
+}
+
+bool Autopilot::isBystander(const game::Human& human) const { return human.humanBanditType == Kind::civil; }
+
+std::optional<glm::vec3> Autopilot::aimPoint(const game::Human& human, bool head) const {
+    const engine::Transform* part = human.transform().find(head ? "head" : "hips");
+    if (part != nullptr) {
+        return part->position();
+    }
+    return human.transform().position() + glm::vec3(0.0f, head ? 1.7f : 1.1f, 0.0f);
+}
+
+glm::vec2 Autopilot::anglesToward(const Rig& rig, const engine::Camera& camera, const glm::vec3& point) {
+    glm::vec3 direction = point - camera.transform().position();
+    if (const engine::GameObject* head = rig.OperatorObject(); head != nullptr && head->transform().parent() != nullptr) {
+        direction = head->transform().parent()->inverseTransformDirection(direction);
+    }
+    const float flat = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+    return {glm::degrees(std::atan2(-direction.y, flat)), glm::degrees(std::atan2(direction.x, direction.z))};
+}
+
+std::optional<Autopilot::Mark> Autopilot::chooseMark(const Rig& rig, const engine::Camera& camera) const {
+    const glm::vec3 current = camera.transform().forward();
+    std::optional<Mark> best;
+    float bestScore = 0.0f;
+    for (game::Human* human : engine::findObjectsOfType<game::Human>()) {
+        if (human->IsDead() || !human->gameObject().activeInHierarchy() || human->TargetInEscape()) {
+            continue;
+        }
+        const bool bystander = isBystander(*human);
+        if (bystander && !style_.careless) {
+            continue;
+        }
+        const engine::Ref<game::Human> ref(human);
+        if (std::find(givenUp_.begin(), givenUp_.end(), ref) != givenUp_.end()) {
+            continue;
+        }
+        // The head when it is in reach of the turn limits, else the body.
+        for (const bool head : {true, false}) {
+            const std::optional<glm::vec3> point = aimPoint(*human, head);
+            if (!point) {
+                continue;
+            }
+            const glm::vec2 angles = anglesToward(rig, camera, *point);
+            if (std::abs(angles.y) > std::min(rig._limitAngleXPlus, -rig._limitAngleXMinus) - kLimitMargin ||
+                angles.x > rig._limitAngleYPlus - kLimitMargin || angles.x < rig._limitAngleYMinus + kLimitMargin) {
+                continue;
+            }
+            const glm::vec3 toward = glm::normalize(*point - camera.transform().position());
+            float score = 1.0f - glm::dot(current, toward); // nearest to the current aim first
+            // The marked target may run for an escape zone and bystanders are the point of a careless run.
+            if (human->humanBanditType == Kind::target) {
+                score -= 0.05f;
+            }
+            if (bystander) {
+                score -= 10.0f;
+            }
+            if (!best || score < bestScore) {
+                best = Mark{ref, *point, head};
+                bestScore = score;
+            }
+            break;
+        }
+    }
+    return best;
+}
+
+bool Autopilot::clearShot(const engine::Camera& camera, const Mark& mark) const {
+    const game::Human* wanted = mark.human.get();
+    if (wanted == nullptr) {
+        return false;
+    }
+    engine::Physics::syncTransforms();
+    const std::vector<engine::RaycastHit> hits = engine::Physics::raycastAll(
+        camera.transform().position(), camera.transform().forward(), Rig::kRifleReach, Rig::kShotMask);
+    bool reached = false;
+    for (const engine::RaycastHit& hit : hits) {
+        const engine::GameObject* object = hit.gameObject.get();
+        if (object == nullptr) {
+            continue;
+        }
+        const std::string& name = object->name();
+        const std::string& tag = object->tag();
+        if (ignoredByRifle(name, tag)) {
+            continue;
+        }
+        if (tag == "human") {
+            if (contains(lower(name), "brake")) {
+                return reached; // a shield stops the bullet
+            }
+            const game::Human* person = object->getComponentInParent<game::Human>();
+            if (person != nullptr && !person->IsDead()) {
+                if (isBystander(*person) && !style_.careless) {
+                    return false;
+                }
+                reached = reached || person == wanted;
+            } else if (const game::CivilBase* townsperson = object->getComponentInParent<game::CivilBase>();
+                       townsperson != nullptr && !townsperson->IsDead() && !style_.careless) {
+                return false;
+            }
+            continue; // bullets pass through people
+        }
+        if (tag == "explosiv" || tag == "traps") {
+            continue;
+        }
+        return reached;
+    }
+    return reached;
+}
+
+} // namespace app

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/Ref.h"
+
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class GameObject;
+} // namespace engine
+
+namespace game {
+class CameraControll;
+class Human;
+class MainUI;
+} // namespace game
+
+namespace app {
+
+// A player for the headless game. It acts only as a person can: one finger through the input layer (press the
+// shot button, drag to aim, lift to fire) and taps on window buttons by object path through the event system.
+// It reads the scene only to decide where to look and what is on screen: opponents' heads and bodies projected
+// through the main camera, which windows are open, what the crosshair would hit. It never calls game code.
+//
+// Call act() once before every Engine::step(); it queues the finger for that frame. Main thread only.
+class Autopilot {
+public:
+    struct Style {
+        bool careless = false;  // bystanders are fair game (and shot first), to exercise the loss
+        bool standOpen = false; // one shot into the air to raise the alarm, then stand in the open
+    };
+
+    explicit Autopilot(Style style) noexcept : style_(style) {}
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
+
+    void act();
+
+    // Lifts the finger if it is down (end of a run, or before a scripted stretch).
+    void liftFinger();
+
+    [[nodiscard]] int shotsReleased() const noexcept { return shotsReleased_; }
+    // The last button tapped, for the run's log and tests ("UI/Canvas/VICTORY_window/CLAIM_NO_AD_Button").
+    [[nodiscard]] const std::vector<std::string>& taps() const noexcept { return taps_; }
+
+    // The "a/b/c" path of an object from its scene root, as engine::ui::click takes it.
+    [[nodiscard]] static std::string pathOf(const engine::GameObject& object);
+
+private:
+    enum class Aim {
+        Cover,    // finger up, waiting for the rig to be back in cover and ready
+        Pressing, // finger down on the shot button, dragging toward the chosen point
+        Lifted,   // finger lifted (shot fired or aim abandoned), waiting for the rig to settle
+    };
+
+    // One opponent's point to shoot at, in the world.
+    struct Mark {
+        engine::Ref<game::Human> human;
+        glm::vec3 point{0.0f};
+        bool head = true;
+    };
+
+    // Windows first: true when one was open (the finger stays up while any is).
+    bool handleWindows();
+    bool handleConsent();
+    bool handleWin(const game::MainUI& ui);
+    bool handleLose(const game::MainUI& ui);
+    bool tap(const std::string& path);
+    bool tapCloseIn(const engine::GameObject& window);
+    void play();
+    void aimStep(game::CameraControll& rig, engine::Camera& camera);
+    [[nodiscard]] std::optional<Mark> chooseMark(const game::CameraControll& rig, const engine::Camera& camera) const;
+    [[nodiscard]] std::optional<glm::vec3> aimPoint(const game::Human& human, bool head) const;
+    // Whether a rifle ray along the camera's forward would reach the mark and no bystander on its way.
+    [[nodiscard]] bool clearShot(const engine::Camera& camera, const Mark& mark) const;
+    [[nodiscard]] bool isBystander(const game::Human& human) const;
+    // Operator angles (pitch, yaw in degrees, -180..180) that put the camera's forward on the point.
+    [[nodiscard]] static glm::vec2 anglesToward(const game::CameraControll& rig, const engine::Camera& camera,
+                                                const glm::vec3& point);
+    void press(glm::vec2 screen);
+    void moveTo(glm::vec2 screen);
+    void lift();
+    void resetLevel();
+
+    Style style_;
+    Aim aim_ = Aim::Cover;
+    bool fingerDown_ = false;
+    glm::vec2 finger_{0.0f};
+    int framesInAim_ = 0;       // frames in the current aim state
+    int framesOnMark_ = 0;      // consecutive frames the crosshair held a clear shot
+    int shotsReleased_ = 0;
+    bool alarmShotFired_ = false;
+    std::optional<Mark> mark_;
+    engine::Ref<game::CameraControll> rig_;  // the rig of the level being played; a new one resets the state
+    int windowWait_ = 0;        // frames to let a window settle before the next tap
+    int winFrames_ = 0;         // frames the win window has been open
+    int loseFrames_ = 0;
+    bool adClaimTried_ = false;
+    bool continueTried_ = false;
+    std::vector<std::string> taps_;
+    std::vector<engine::Ref<game::Human>> givenUp_; // marks abandoned this level (out of reach or always covered)
+};
+
+} // namespace app

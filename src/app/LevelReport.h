@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// The outcome of one try at a level, as `sagebrush play` prints it.
+struct LevelReport {
+    int level = 0;
+    std::string type;   // the level type's name ("Sniper", ...)
+    std::string result; // "win", "lose", "timeout" or "unfinished"
+    int reward = 0;     // money the try added to the progress file
+    int money = 0;      // money in the progress file afterwards
+    double seconds = 0; // game seconds from the level's start to its outcome
+    int shots = 0;
+    int hits = 0;       // shots that took hit points from an opponent
+    int headShots = 0;
+    int kills = 0;
+
+    // key=value pairs in a fixed order; seconds with one decimal and "." whatever the locale.
+    [[nodiscard]] std::string line() const;
+};
+
+} // namespace app

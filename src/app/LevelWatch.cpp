@@ -1,0 +1,143 @@
+#include "app/LevelWatch.h"
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "game/hero/CameraControll.h"
+#include "game/hero/HeroController.h"
+#include "game/level/GameController.h"
+#include "game/level/Human.h"
+#include "game/level/ProgressFile.h"
+#include "game/level/Save.h"
+#include "game/ui/MainUI.h"
+
+namespace app {
+
+namespace {
+
+const char* typeName(game::GameController::GameTypes type) {
+    using Types = game::GameController::GameTypes;
+    switch (type) {
+    case Types::Sniper: return "Sniper";
+    case Types::Bonus: return "Bonus";
+    case Types::Gatling: return "Gatling";
+    case Types::Cannon: return "Cannon";
+    case Types::Pistol: return "Pistol";
+    case Types::SlowBullet: return "SlowBullet";
+    }
+    return "Unknown";
+}
+
+bool shown(const engine::Ref<engine::GameObject>& window) {
+    const engine::GameObject* object = window.get();
+    return object != nullptr && object->activeInHierarchy();
+}
+
+} // namespace
+
+std::optional<LevelReport> LevelWatch::afterFrame() {
+    game::GameController* current = game::GameController::gameController.get();
+    std::optional<LevelReport> ended;
+    if (playing_ && (current == nullptr || engine::Ref<game::GameController>(current) != controller_)) {
+        ended = finish(won_ ? "win" : lost_ ? "lose" : "restart");
+    }
+    if (current != nullptr) {
+        if (!playing_) {
+            begin(*current);
+        }
+        observe(*current);
+    }
+    return ended;
+}
+
+std::optional<LevelReport> LevelWatch::stop(const std::string& result) {
+    if (!playing_) {
+        return std::nullopt;
+    }
+    return finish(result);
+}
+
+double LevelWatch::secondsInTry() const { return playing_ ? engine::Time::timeAsDouble() - startTime_ : 0.0; }
+
+std::optional<double> LevelWatch::secondsSinceOutcome() const {
+    if (!playing_ || !outcomeTime_) {
+        return std::nullopt;
+    }
+    return engine::Time::timeAsDouble() - *outcomeTime_;
+}
+
+void LevelWatch::begin(game::GameController& controller) {
+    controller_ = engine::Ref<game::GameController>(controller);
+    playing_ = true;
+    report_ = LevelReport{};
+    report_.level = controller.CurrLevel();
+    report_.type = typeName(controller.gameType);
+    report_.money = controller.Money();
+    moneyAtStart_ = controller.Money();
+    startTime_ = engine::Time::timeAsDouble();
+    outcomeTime_.reset();
+    won_ = false;
+    lost_ = false;
+    lastShotCount_ = 0;
+    hitPoints_.clear();
+}
+
+void LevelWatch::observe(game::GameController& controller) {
+    const double now = engine::Time::timeAsDouble();
+    if (controller.LevelWIN() && !won_) {
+        won_ = true;
+        outcomeTime_ = now;
+    }
+    const game::HeroController* hero = controller.HeroController().get();
+    const game::MainUI* ui = controller.MainUI().get();
+    const bool losing = (hero != nullptr && hero->IsDead()) || controller.CivilDead() || controller.LoseEscape() ||
+                        (ui != nullptr && (shown(ui->loseWindows) || shown(ui->loseWindowsEscape)));
+    if (!won_) {
+        if (losing && !lost_) {
+            outcomeTime_ = now;
+        } else if (!losing && lost_) {
+            outcomeTime_.reset(); // continued through an ad: the level is open again
+        }
+        lost_ = losing;
+    }
+
+    report_.kills = controller.CountKillEnemy();
+    report_.headShots = controller.HeadShotCount();
+    report_.money = controller.Money();
+    const game::CameraControll* rig = controller.CameraController().get();
+    const int shots = rig != nullptr ? rig->ShotCount() : 0;
+    if (shots > lastShotCount_) {
+        // A shot hit when some opponent lost hit points in the frame it was fired.
+        bool hit = false;
+        for (const auto& [human, hitPoints] : hitPoints_) {
+            const game::Human* person = human.get();
+            hit = hit || (person != nullptr && person->CurrHP() < hitPoints);
+        }
+        report_.hits += hit ? 1 : 0;
+    }
+    report_.shots = shots;
+    lastShotCount_ = shots;
+    hitPoints_.clear();
+    for (game::Human* human : engine::findObjectsOfType<game::Human>(true)) {
+        if (!human->IsDead()) {
+            hitPoints_.emplace_back(engine::Ref<game::Human>(human), human->CurrHP());
+        }
+    }
+}
+
+LevelReport LevelWatch::finish(const std::string& result) {
+    LevelReport report = report_;
+    report.result = result;
+    const double end = outcomeTime_.value_or(engine::Time::timeAsDouble());
+    report.seconds = end - startTime_;
+    const auto loaded = game::ProgressFile::read<game::Save>(game::ProgressFile::savePath(dataFolder_));
+    if (loaded.status == game::ProgressFile::Status::Read) {
+        report.money = loaded.record.money;
+    }
+    report.reward = report.money - moneyAtStart_;
+    playing_ = false;
+    controller_ = nullptr;
+    hitPoints_.clear();
+    return report;
+}
+
+} // namespace app

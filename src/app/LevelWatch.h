@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/LevelReport.h"
+#include "engine/Ref.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace game {
+class GameController;
+class Human;
+} // namespace game
+
+namespace app {
+
+// Follows the tries of a run from the outside, frame by frame: a try starts when a level controller appears and
+// ends when its scene is replaced (the next level after a claim, or the same level again after a restart). It
+// reads the scene and the progress file only, so it reports a scripted run as well as the autopilot's.
+class LevelWatch {
+public:
+    explicit LevelWatch(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFolder)) {}
+
+    // After each Engine::step(): the report of the try that ended with this frame, if one did.
+    [[nodiscard]] std::optional<LevelReport> afterFrame();
+    // Ends the try in play now with this result (time limit, end of input); nullopt when none is in play.
+    [[nodiscard]] std::optional<LevelReport> stop(const std::string& result);
+
+    [[nodiscard]] bool playing() const noexcept { return playing_; }
+    [[nodiscard]] bool won() const noexcept { return won_; }
+    // Game seconds since the try started.
+    [[nodiscard]] double secondsInTry() const;
+    // Game seconds since the try was won or lost; nullopt while undecided.
+    [[nodiscard]] std::optional<double> secondsSinceOutcome() const;
+
+private:
+    void begin(game::GameController& controller);
+    void observe(game::GameController& controller);
+    [[nodiscard]] LevelReport finish(const std::string& result);
+
+    std::filesystem::path dataFolder_;
+    engine::Ref<game::GameController> controller_;
+    bool playing_ = false;
+    LevelReport report_;
+    int moneyAtStart_ = 0;
+    double startTime_ = 0.0;
+    std::optional<double> outcomeTime_;
+    bool won_ = false;
+    bool lost_ = false;
+    int lastShotCount_ = 0;
+    std::vector<std::pair<engine::Ref<game::Human>, int>> hitPoints_; // last frame's hit points per opponent
+};
+
+} // namespace app
