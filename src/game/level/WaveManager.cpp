@@ -186,8 +186,8 @@ void WaveManager::FinishHeldFigures() {
     finishing = true;
     for (const EnemyContainer& entry : allQueued) {
         Human* human = entry.humanScript.get();
-        if (human == nullptr || human->IsDead() || !human->waitPack ||
-            human->humanBanditType == Human::HumanBanditType::civil) {
+        // Released ones too: the reward's own sweep may have released a pack through its death notices.
+        if (human == nullptr || human->IsDead() || human->humanBanditType == Human::HumanBanditType::civil) {
             continue;
         }
         human->addDamageExplosuv(true);
@@ -225,7 +225,7 @@ void WaveManager::DuplicateCheck() {
                                                   [object](const Seen& entry) { return entry.figure == object; });
                 if (earlier != seen.end()) {
                     ++duplicates;
-                    engine::Log::error("Duplicate in ", name(), " and ", earlier->manager, ", duplicate:",
+                    engine::Log::error("Duplicate in ", manager->name(), " and ", earlier->manager, ", duplicate:",
                                        object->name());
                 } else {
                     seen.push_back({object, manager->name()});

@@ -50,8 +50,9 @@ public:
     // Logs every figure that more than one manager of the scene lists.
     void DuplicateCheck();
 
-    // The skip-level reward: every figure this manager still holds back (hidden or only marked as sent) dies,
-    // except civilians, so the level's kill count can complete. Death notices during it release nothing.
+    // The skip-level reward: every living figure this manager queued dies, held back (hidden or only marked as
+    // sent) or released, except civilians, so the level's kill count can complete. Death notices during it
+    // release nothing.
     void FinishHeldFigures();
     // The same for every manager the level controller knows.
     static void FinishAllHeldFigures(GameController& controller);
