@@ -9,7 +9,7 @@ class Engine;
 namespace game {
 
 // The accept button of the first-run consent window, for the autopilot's click.
-inline constexpr std::string_view ConsentAcceptPath = "GDPRWindow(Clone)/Panel/Accept";
+inline constexpr std::string_view ConsentAcceptPath = "GDPRWindow/Panel/Accept";
 
 // Starts a run the way the device does: the UI and input systems, then the loader scene (build index 0) with
 // its persistent services. The caller keeps stepping the engine; on a first run the consent window waits for a

@@ -13,9 +13,9 @@ engine::Routine NetworkStatusProvider::check() {
         }
     });
     const double deadline = engine::Time::unscaledTimeAsDouble() + TimeoutSeconds;
-    co_await engine::Until{[answer, deadline] {
-        return *answer != InternetConnectionStatus::Unknown || engine::Time::unscaledTimeAsDouble() >= deadline;
-    }};
+    while (*answer == InternetConnectionStatus::Unknown && engine::Time::unscaledTimeAsDouble() < deadline) {
+        co_await engine::NextFrame{};
+    }
     if (*answer == InternetConnectionStatus::Unknown) {
         *answer = InternetConnectionStatus::NotConnected; // a late answer changes nothing now
     }

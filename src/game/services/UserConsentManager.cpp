@@ -128,12 +128,19 @@ void UserConsentManager::HandleGdpr(std::function<void()> onConfirmed) {
 engine::Routine UserConsentManager::consentFlow(std::shared_ptr<UserConsentManager> self,
                                                 std::function<void()> onConfirmed) {
     self->_hasUserConsent = engine::Preferences::current().getInt(ConsKey, 0) > 0;
+    // Polled frame by frame from function-scope state: g++ 12 destroys a captured Until predicate twice when
+    // the routine is stopped while waiting on it.
+    const std::shared_ptr<bool> accepted = std::make_shared<bool>(false);
+    bool shown = false;
     if (self->_noAnsweredBefore) {
-        auto accepted = std::make_shared<bool>(false);
-        if (self->showWindow(false, [accepted] { *accepted = true; })) {
-            co_await engine::Until{[accepted] { return *accepted; }};
-            self->_noAnsweredBefore = false;
+        std::function<void()> mark = [accepted] { *accepted = true; };
+        shown = self->showWindow(false, std::move(mark));
+    }
+    if (shown) {
+        while (!*accepted) {
+            co_await engine::NextFrame{};
         }
+        self->_noAnsweredBefore = false;
     }
     co_await cmpFlow(self);
     if (onConfirmed) {
@@ -175,7 +182,9 @@ engine::Routine UserConsentManager::cmpFlow(std::shared_ptr<UserConsentManager> 
                 *finished = true;
             });
     });
-    co_await engine::Until{[finished] { return *finished; }};
+    while (!*finished) {
+        co_await engine::NextFrame{};
+    }
     if (requiredOrObtained(sdk::ConsentPlatform::current().status())) {
         engine::Preferences& preferences = engine::Preferences::current();
         preferences.setInt(CmpWasKey, 1);
@@ -225,7 +234,9 @@ engine::Routine UserConsentManager::privacyOptionsFlow(std::shared_ptr<UserConse
         }
         *result = !error.has_value();
     });
-    co_await engine::Until{[result] { return result->has_value(); }};
+    while (!result->has_value()) {
+        co_await engine::NextFrame{};
+    }
     answer(callback, **result);
 }
 

@@ -1,6 +1,7 @@
 #include "../services/StartupFixture.h"
 
 #include "engine/SceneManager.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerActions.h"
 #include "game/level/LoadSceneBoot.h"
 #include "game/level/ProgressFile.h"
@@ -33,7 +34,7 @@ TEST_F(LoadSceneTest, FirstRunGoesFromTheLoaderThroughConsentToLevelOne) {
     EXPECT_EQ(attribution->startCount(), 0);
 
     bool adConsent = false;
-    LoadScene::adConsentSink = [&adConsent](bool consent, bool ageRestricted) { adConsent = consent && !ageRestricted; };
+    LoadScene::adConsentSink = [&adConsent](bool given, bool ageRestricted) { adConsent = given && !ageRestricted; };
     ASSERT_TRUE(engine::ui::click(game::ConsentAcceptPath));
     const double accepted = engine::Time::unscaledTimeAsDouble();
     float lastFill = 0.0f;
@@ -77,7 +78,7 @@ TEST_F(LoadSceneTest, SecondRunResumesWithoutTheWindowAtTheSavedLevel) {
     restart();
     game::bootFromLoader(*engine);
     engine->runSeconds(5.0);
-    EXPECT_EQ(engine::ui::findByPath("GDPRWindow(Clone)"), nullptr);
+    EXPECT_EQ(engine::ui::findByPath("GDPRWindow"), nullptr);
     engine->runSeconds(5.0);
     EXPECT_EQ(scene(), 2);
 }

@@ -19,16 +19,16 @@ protected:
         engine->runSeconds(static_cast<float>(seconds));
         return *confirmed;
     }
-    static bool windowShown() { return engine::ui::findByPath("GDPRWindow(Clone)") != nullptr; }
+    static bool windowShown() { return engine::ui::findByPath("GDPRWindow") != nullptr; }
 };
 
 TEST_F(ConsentTest, FirstRunWaitsForAcceptThenStoresTheAnswer) {
     bool confirmed = false;
     EXPECT_FALSE(handle(30.0, &confirmed)) << "no time-out while the window waits";
     ASSERT_TRUE(windowShown());
-    auto* header = engine::ui::findByPath("GDPRWindow(Clone)/Panel/Header")->getComponent<engine::Text>();
+    auto* header = engine::ui::findByPath("GDPRWindow/Panel/Header")->getComponent<engine::Text>();
     EXPECT_EQ(header->text(), "Your privacy");
-    auto* main = engine::ui::findByPath("GDPRWindow(Clone)/Panel/Main")->getComponent<engine::Text>();
+    auto* main = engine::ui::findByPath("GDPRWindow/Panel/Main")->getComponent<engine::Text>();
     EXPECT_EQ(main->text().rfind("Sagebrush Games and its partners", 0), 0u) << main->text();
     ASSERT_TRUE(engine::ui::click(game::ConsentAcceptPath));
     engine->runSeconds(1.0);
@@ -73,6 +73,7 @@ TEST_F(ConsentTest, PlatformFlowPaths) {
         sdk::ConsentPlatform::install(consent);
         restart();
         engine->preferences().setInt("cons", 1);
+        engine->preferences().deleteKey("cmpwas"); // the data folder is shared by the cases
         consent->setStatusAfterUpdate(c.after);
         if (c.formError) {
             consent->setFormError(sdk::ConsentFormError{3, "form failed"});
