@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,7 @@
 #include "game/level/MyDebug.h"
 #include "game/level/StaticSetting.h"
 #include "game/services/MaxAds.h"
+#include "game/ui/MainUI.h"
 
 #include <algorithm>
 #include <charconv>
@@ -277,6 +279,50 @@ void UpdateUI::findContract() {
     _aimText = engine::Ref<engine::Text>(textAt(stats.get(), "aim/Text"));
     _bulletText = engine::Ref<engine::Text>(textAt(stats.get(), "bullet/Text"));
     bulletIcon = engine::Ref<engine::GameObject>(child(bulletButton.get(), "bulet"));
+    wireButtons();
+}
+
+// Buttons the scene left without calls get the window's own; an authored click list is kept as it is.
+void UpdateUI::wireButtons() {
+    const auto wire = [](engine::GameObject* object, std::function<void()> call) {
+        engine::Button* button = object != nullptr ? object->getComponent<engine::Button>() : nullptr;
+        if (button != nullptr && button->onClick().listenerCount() == 0) {
+            button->onClick().addListener(std::move(call));
+        }
+    };
+    const engine::Ref<UpdateUI> self(*this);
+    const auto forward = [self](void (UpdateUI::*method)()) {
+        return [self, method] {
+            if (UpdateUI* window = self.get()) {
+                (window->*method)();
+            }
+        };
+    };
+    wire(_healBtn.get(), forward(&UpdateUI::updateHealBtn));
+    wire(_damageBtn.get(), forward(&UpdateUI::updateDamageBtn));
+    wire(_reloadBtn.get(), forward(&UpdateUI::showAdsReload));
+    wire(_aimBtn.get(), forward(&UpdateUI::showAdsAim));
+    wire(bulletButton.get(), forward(&UpdateUI::showAdsBullet));
+    wire(child(notMoneyWindows.get(), "ADS_Button"), forward(&UpdateUI::showAdsHealOrDamge));
+    wire(child(notMoneyWindows.get(), "CLOSE_NotMoney_Button"), forward(&UpdateUI::closeNotMoney));
+    wire(child(&gameObject(), "CLOSE_Button"), forward(&UpdateUI::closeWindow));
+}
+
+void UpdateUI::closeWindow() {
+    if (_closed) {
+        return; // a second press must not start the next level twice
+    }
+    eventClose();
+    if (!_closed) {
+        return;
+    }
+    GameController* gc = _gc.get();
+    MainUI* screen = gc != nullptr ? gc->MainUI().get() : EntitiesLocator::Instance().mainUI.get();
+    if (screen != nullptr) {
+        screen->closeUpdateWindows();
+    } else if (gc != nullptr) {
+        gc->winBtn();
+    }
 }
 
 void UpdateUI::updateAllText() {
@@ -846,7 +892,8 @@ void UpdateUI::describe(engine::ComponentDescriptor& descriptor) {
         .method("AdsReloadComplited", &UpdateUI::AdsReloadComplited)
         .method("AdsAimComplited", &UpdateUI::AdsAimComplited)
         .method("setBulletComplited", &UpdateUI::setBulletComplited)
-        .method("eventClose", &UpdateUI::eventClose);
+        .method("eventClose", &UpdateUI::eventClose)
+        .method("closeWindow", &UpdateUI::closeWindow);
 }
 
 REGISTER_COMPONENT(UpdateUI);

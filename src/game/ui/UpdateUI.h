@@ -52,6 +52,8 @@ public:
     void setBulletComplited();
     // Sends "upgrade_window" once; the caller then moves on to the next level.
     void eventClose();
+    // The close button: eventClose, then the level screen's close step (the next level), both once.
+    void closeWindow();
     [[nodiscard]] bool IsClosed() const noexcept { return _closed; }
 
     // moneyOrDamage is "heal" or "damage".
@@ -90,6 +92,7 @@ public:
 private:
     void swichHeroRiffle();
     void findContract();
+    void wireButtons();
     void updateAllText();
     void checkButtonBulet();
     void activeUpdateWindowsHealOrDamage();
