@@ -182,6 +182,9 @@ private:
     engine::Routine countMoneyLabel(int count, bool rising);
     engine::Routine mathScaleAgain();
     [[nodiscard]] int moneyNow() const noexcept;
+    // Runs a step that may load a scene once the pressing button is done with its click list.
+    void afterClick(std::function<void()> step);
+    engine::Routine nextFrameCall(std::function<void()> step);
 
     engine::Ref<engine::Text> _moneyText;
     engine::Ref<engine::Text> _contractText;

@@ -510,9 +510,12 @@ void MainUI::openUpdateWindows() {
 
 void MainUI::closeUpdateWindows() {
     // The upgrade window's own close step runs with its component; the level goes on from here.
-    if (GameController* controller = _gc.get()) {
-        controller->winBtn();
-    }
+    const engine::Ref<GameController> controller = _gc;
+    afterClick([controller] {
+        if (GameController* live = controller.get()) {
+            live->winBtn();
+        }
+    });
 }
 
 // --- Lose windows ------------------------------------------------------------------------------------------------
@@ -591,9 +594,11 @@ void MainUI::requestContinue(const char* window) {
     MaxAds* ads = levelAds();
     if (ads == nullptr) {
         // No ad manager on the level is no ad ready: the level restarts.
-        if (GameController* live = controller.get()) {
-            live->restart(false);
-        }
+        afterClick([controller] {
+            if (GameController* live = controller.get()) {
+                live->restart(false);
+            }
+        });
         return;
     }
     MaxAds::RewardedRequest request;
@@ -694,9 +699,27 @@ void MainUI::hideRestartWindows() {
 }
 
 void MainUI::RestartWindowsBtn() {
-    if (GameController* controller = _gc.get()) {
-        controller->restart(false);
+    const engine::Ref<GameController> controller = _gc;
+    afterClick([controller] {
+        if (GameController* live = controller.get()) {
+            live->restart(false);
+        }
+    });
+}
+
+void MainUI::afterClick(std::function<void()> step) {
+    // Inside a frame the engine applies a scene load at the frame's end. A press between frames (the autopilot,
+    // tests) would load at once, destroying the pressed button while its click list still runs.
+    if (engine::Engine::current().inFrame() || !gameObject().activeInHierarchy()) {
+        step();
+        return;
     }
+    startRoutine(nextFrameCall(std::move(step)));
+}
+
+engine::Routine MainUI::nextFrameCall(std::function<void()> step) {
+    co_await engine::NextFrame{};
+    step();
 }
 
 void MainUI::blockRestart() {

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerActions.h"
+#include "engine/ui/Text.h"
+#include "game/level/GameController.h"
+#include "game/level/Human.h"
+#include "game/level/ProgressFile.h"
+#include "game/level/Save.h"
+#include "game/services/TimerForAds.h"
+#include "game/ui/MainUI.h"
+#include "sdk/LocalServices.h"
+#include "sdk/ServiceSettings.h"
+
+#include "support/RecordingAnalytics.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sagebrush::test {
+
+// The bundled level scenes, played headless through the frame loop with the local ad SDK (every load fills) and
+// clicks by object path, as the autopilot plays them.
+class LevelScreenFixture : public ::testing::Test {
+protected:
+    static constexpr const char* kCanvas = "UI/Canvas";
+
+    void SetUp() override {
+        game::TimerForAds::resetForTests();
+        engine::EngineConfig config;
+        config.contentFolder = contentDir();
+        config.dataFolder = data.path();
+        engine = std::make_unique<engine::Engine>(config);
+        engine::installUi(*engine);
+        sdk::ServiceSettings::Loaded settings = sdk::ServiceSettings::load(contentDir() / sdk::ServiceSettings::FileName);
+        ASSERT_TRUE(settings.settings) << settings.error;
+        ads = sdk::LocalAdServices::install(*settings.settings, sdk::AdBehaviour{});
+    }
+    void TearDown() override {
+        engine.reset();
+        sdk::LocalAdServices::uninstall();
+    }
+
+    void writeRecord(int level, int money) {
+        game::Save record;
+        record.currLevel = level;
+        record.money = money;
+        ASSERT_TRUE(game::ProgressFile::write(game::ProgressFile::savePath(data.path()), record).empty());
+    }
+    [[nodiscard]] game::Save readRecord() const {
+        auto loaded = game::ProgressFile::read<game::Save>(game::ProgressFile::savePath(data.path()));
+        EXPECT_EQ(loaded.status, game::ProgressFile::Status::Read);
+        return loaded.record;
+    }
+
+    void load(std::string_view scene) {
+        engine::SceneManager::loadScene(scene);
+        engine->runFrames(2);
+        ASSERT_NE(game::GameController::gameController.get(), nullptr);
+    }
+    [[nodiscard]] static game::GameController& controller() { return *game::GameController::gameController.get(); }
+    [[nodiscard]] static game::MainUI& screen() { return *controller().MainUI().get(); }
+
+    // An object of the level canvas by its path below "UI/Canvas".
+    [[nodiscard]] static engine::GameObject* object(std::string_view path) {
+        return engine::ui::findByPath(std::string(kCanvas) + "/" + std::string(path));
+    }
+    [[nodiscard]] static bool shown(std::string_view path) {
+        const engine::GameObject* found = object(path);
+        return found != nullptr && found->activeInHierarchy();
+    }
+    [[nodiscard]] static std::string text(std::string_view path) {
+        const engine::GameObject* found = object(path);
+        const engine::Text* label = found != nullptr ? found->getComponent<engine::Text>() : nullptr;
+        return label != nullptr ? label->text() : "<no text>";
+    }
+    [[nodiscard]] static engine::ui::ClickResult click(std::string_view path) {
+        return engine::ui::click(std::string(kCanvas) + "/" + std::string(path));
+    }
+
+    // Steps frames until the condition holds; false after `seconds` of frames without it.
+    bool runUntil(const std::function<bool()>& condition, float seconds) {
+        const int frames = static_cast<int>(seconds * 60.0f) + 1;
+        for (int i = 0; i < frames; ++i) {
+            if (condition()) {
+                return true;
+            }
+            engine->step();
+        }
+        return condition();
+    }
+
+    // Kills every opponent that counts: the per-frame rule wins the level.
+    static void killOpponents() {
+        for (const engine::Ref<game::Human>& human : controller().AllEnemy()) {
+            if (human && human->humanBanditType != game::Human::HumanBanditType::civil) {
+                human->addDamage(nullptr, glm::vec3(0.0f), 100000);
+            }
+        }
+    }
+    // Wins the level and waits for the win window.
+    void winAndWaitForWindow() {
+        killOpponents();
+        ASSERT_TRUE(runUntil([] { return shown("VICTORY_window"); }, 8.0f)) << "the win window never opened";
+    }
+    [[nodiscard]] static std::string param(const sdk::AnalyticsEvent& event, std::string_view key) {
+        for (const auto& [name, value] : RecordingAnalytics::texts(event)) {
+            if (name == key) {
+                return value;
+            }
+        }
+        return "<none>";
+    }
+
+    TempDir data;
+    RecordingAnalytics analytics;
+    engine::Log::Capture log;
+    sdk::LocalAdServices ads;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+} // namespace sagebrush::test
