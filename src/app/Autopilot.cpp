@@ -50,6 +50,8 @@ constexpr float kLimitMargin = 1.0f; // degrees kept from the rig's turn limits
 constexpr int kSteadyFrames = 2;
 constexpr int kGiveUpFrames = 6 * kFramesPerSecond;
 constexpr int kSettleTimeoutFrames = 6 * kFramesPerSecond;
+// An opponent given up on (covered by a bystander, out of reach) is tried again after this: people move.
+constexpr int kRetryFrames = 4 * kFramesPerSecond;
 
 float wrap180(float degrees) {
     degrees = std::fmod(degrees, 360.0f);
@@ -106,6 +108,7 @@ void Autopilot::act() {
     if (engine::InputSystem::current() == nullptr) {
         return;
     }
+    ++frame_;
     if (windowWait_ > 0) {
         --windowWait_;
     }
@@ -138,6 +141,8 @@ void Autopilot::resetLevel() {
     framesOnMark_ = 0;
     alarmShotFired_ = false;
     mark_.reset();
+    standingDown_ = false;
+    startPitch_.reset();
     winFrames_ = 0;
     loseFrames_ = 0;
     adClaimTried_ = false;
@@ -191,8 +196,10 @@ bool Autopilot::handleConsent() {
     if (accept == nullptr || !accept->activeInHierarchy()) {
         return false;
     }
-    if (windowWait_ == 0) {
-        tap(std::string(game::ConsentAcceptPath));
+    // Like any window, it gets a moment to come up before the tap; a tap that changed nothing is repeated.
+    if (++consentFrames_ >= kWindowSettleFrames && windowWait_ == 0) {
+        const engine::ui::ClickResult result = engine::ui::click(game::ConsentAcceptPath);
+        if (result) { taps_.emplace_back(game::ConsentAcceptPath); windowWait_ = kAfterTapFrames; }
     }
     return true;
 }
@@ -306,6 +313,12 @@ void Autopilot::play() {
         framesInAim_ = 0;
         return;
     }
+    if (!startPitch_) {
+        // The rig's pitch limits are around the head's pitch before the first aim.
+        if (const engine::GameObject* head = rig->OperatorObject()) {
+            startPitch_ = wrap180(head->transform().localEulerAngles().x);
+        }
+    }
     ++framesInAim_;
     switch (aim_) {
     case Aim::Cover: {
@@ -359,7 +372,8 @@ void Autopilot::aimStep(Rig& rig, engine::Camera& camera) {
         // Up into the sky for the alarm shot, then level, out in the open.
         const glm::vec3 start = rig.OperatorObject() != nullptr ? rig.OperatorObject()->transform().localEulerAngles()
                                                                : glm::vec3(0.0f);
-        wanted = {raiseAlarm ? -20.0f : 0.0f, wrap180(start.y)};
+        const float level = startPitch_.value_or(0.0f);
+        wanted = {raiseAlarm ? level + rig._limitAngleYMinus : level, wrap180(start.y)};
     } else {
         if (mark_) {
             if (const game::Human* human = mark_->human.get(); human == nullptr || human->IsDead()) {
@@ -368,22 +382,30 @@ void Autopilot::aimStep(Rig& rig, engine::Camera& camera) {
                 mark_->point = *point; // it walks
             }
         }
-        if (!mark_ || framesInAim_ > kGiveUpFrames) {
-            if (mark_ && framesInAim_ > kGiveUpFrames) {
-                givenUp_.push_back(mark_->human);
+        if (!standingDown_ && (!mark_ || framesInAim_ > kGiveUpFrames)) {
+            if (mark_) {
+                givenUp_.emplace_back(mark_->human, frame_ + kRetryFrames);
             }
             mark_ = chooseMark(rig, camera);
             framesInAim_ = 0;
             framesOnMark_ = 0;
-            if (!mark_) {
-                // No one left in reach: the release is a shot into whatever is ahead, which the aim made sure
-                // holds no bystander.
+            standingDown_ = !mark_;
+        }
+        if (standingDown_) {
+            // No one in reach: let go. A release while aimed fires, so first up and away from every person.
+            if (!rig.ReadyToAttack() || rig.Busy() || !hitsAnyone(camera)) {
+                shotsReleased_ += rig.ReadyToAttack() && !rig.Busy() ? 1 : 0;
                 lift();
                 aim_ = Aim::Lifted;
+                framesInAim_ = 0;
+                standingDown_ = false;
                 return;
             }
+            const glm::vec3 now = engine::Transform::toEuler(rig.LerpOperator());
+            wanted = {startPitch_.value_or(0.0f) + rig._limitAngleYMinus, wrap180(now.y)};
+        } else {
+            wanted = anglesToward(rig, camera, mark_->point);
         }
-        wanted = anglesToward(rig, camera, mark_->point);
     }
 
     // The rig aims at its start rotation plus the drag since the press: move the finger by the angle still
@@ -411,8 +433,8 @@ void Autopilot::aimStep(Rig& rig, engine::Camera& camera) {
     }
     if (style_.standOpen) {
         if (raiseAlarm) {
-            const glm::vec3 forward = camera.transform().forward();
-            if (forward.y > 0.2f) { // well above every head
+            // As high as the rig turns, and only once the ray meets no one.
+            if (camera.transform().forward().y > 0.12f && !hitsAnyone(camera)) {
                 lift();
                 ++shotsReleased_;
                 alarmShotFired_ = true;
@@ -421,6 +443,9 @@ void Autopilot::aimStep(Rig& rig, engine::Camera& camera) {
             }
         }
         return; // then out in the open until the hero falls
+    }
+    if (standingDown_ || !mark_) {
+        return;
     }
     framesOnMark_ = clearShot(camera, *mark_) ? framesOnMark_ + 1 : 0;
     if (framesOnMark_ >= kSteadyFrames) {
@@ -452,6 +477,7 @@ glm::vec2 Autopilot::anglesToward(const Rig& rig, const engine::Camera& camera, 
 
 std::optional<Autopilot::Mark> Autopilot::chooseMark(const Rig& rig, const engine::Camera& camera) const {
     const glm::vec3 current = camera.transform().forward();
+    const float pitch = startPitch_.value_or(0.0f);
     std::optional<Mark> best;
     float bestScore = 0.0f;
     for (game::Human* human : engine::findObjectsOfType<game::Human>()) {
@@ -463,7 +489,8 @@ std::optional<Autopilot::Mark> Autopilot::chooseMark(const Rig& rig, const engin
             continue;
         }
         const engine::Ref<game::Human> ref(human);
-        if (std::find(givenUp_.begin(), givenUp_.end(), ref) != givenUp_.end()) {
+        if (std::any_of(givenUp_.begin(), givenUp_.end(),
+                        [&](const auto& entry) { return entry.first == ref && entry.second > frame_; })) {
             continue;
         }
         // The head when it is in reach of the turn limits, else the body.
@@ -474,7 +501,8 @@ std::optional<Autopilot::Mark> Autopilot::chooseMark(const Rig& rig, const engin
             }
             const glm::vec2 angles = anglesToward(rig, camera, *point);
             if (std::abs(angles.y) > std::min(rig._limitAngleXPlus, -rig._limitAngleXMinus) - kLimitMargin ||
-                angles.x > rig._limitAngleYPlus - kLimitMargin || angles.x < rig._limitAngleYMinus + kLimitMargin) {
+                angles.x - pitch > rig._limitAngleYPlus - kLimitMargin ||
+                angles.x - pitch < rig._limitAngleYMinus + kLimitMargin) {
                 continue;
             }
             const glm::vec3 toward = glm::normalize(*point - camera.transform().position());
@@ -494,6 +522,17 @@ std::optional<Autopilot::Mark> Autopilot::chooseMark(const Rig& rig, const engin
         }
     }
     return best;
+}
+
+bool Autopilot::hitsAnyone(const engine::Camera& camera) const {
+    engine::Physics::syncTransforms();
+    for (const engine::RaycastHit& hit : engine::Physics::raycastAll(camera.transform().position(), camera.transform().forward(),
+                                                                     Rig::kRifleReach, Rig::kShotMask)) {
+        if (const engine::GameObject* object = hit.gameObject.get(); object != nullptr && object->compareTag("human")) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Autopilot::clearShot(const engine::Camera& camera, const Mark& mark) const {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -77,6 +78,8 @@ private:
     [[nodiscard]] std::optional<glm::vec3> aimPoint(const game::Human& human, bool head) const;
     // Whether a rifle ray along the camera's forward would reach the mark and no bystander on its way.
     [[nodiscard]] bool clearShot(const engine::Camera& camera, const Mark& mark) const;
+    // Whether the ray along the camera's forward meets any person.
+    [[nodiscard]] bool hitsAnyone(const engine::Camera& camera) const;
     [[nodiscard]] bool isBystander(const game::Human& human) const;
     // Operator angles (pitch, yaw in degrees, -180..180) that put the camera's forward on the point.
     [[nodiscard]] static glm::vec2 anglesToward(const game::CameraControll& rig, const engine::Camera& camera,
@@ -99,10 +102,15 @@ private:
     int windowWait_ = 0;        // frames to let a window settle before the next tap
     int winFrames_ = 0;         // frames the win window has been open
     int loseFrames_ = 0;
+    int consentFrames_ = 0;
+    std::optional<float> startPitch_; // the aiming head's pitch when the level came up
     bool adClaimTried_ = false;
     bool continueTried_ = false;
     std::vector<std::string> taps_;
-    std::vector<engine::Ref<game::Human>> givenUp_; // marks abandoned this level (out of reach or always covered)
+    // Opponents given up on, with the frame from which they may be tried again.
+    std::vector<std::pair<engine::Ref<game::Human>, long long>> givenUp_;
+    long long frame_ = 0;
+    bool standingDown_ = false; // the aim is being abandoned: away from everyone, then let go
 };
 
 } // namespace app

@@ -30,6 +30,8 @@ public:
 
     [[nodiscard]] bool playing() const noexcept { return playing_; }
     [[nodiscard]] bool won() const noexcept { return won_; }
+    // The level number of the try in play (as it was when the try began).
+    [[nodiscard]] int level() const noexcept { return report_.level; }
     // Game seconds since the try started.
     [[nodiscard]] double secondsInTry() const;
     // Game seconds since the try was won or lost; nullopt while undecided.

@@ -53,6 +53,8 @@ constexpr int kFramesPerSecond = 60;
 constexpr double kBootSeconds = 120.0;
 // After a win or a loss the game moves on within seconds (window delay, count-up, an ad); beyond this it is stuck.
 constexpr double kAfterOutcomeSeconds = 90.0;
+// The claim of the last level with a scene is written within this (the window's delay and count-up, an ad).
+constexpr double kAfterLastWinSeconds = 15.0;
 // A script that has run out gets this long for the level it left to end.
 constexpr double kAfterScriptSeconds = 15.0;
 
@@ -276,12 +278,13 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                 report(*watch.stop("unfinished"));
                 break; // the recorded input is over
             }
-            if (sinceOutcome && *sinceOutcome > kAfterOutcomeSeconds) {
+            const bool lastScene = builds.byIndex(game::StaticSetting::sceneIndexForLevel(watch.level() + 1)) == nullptr;
+            if (sinceOutcome && (*sinceOutcome > kAfterOutcomeSeconds ||
+                                 (watch.won() && lastScene && *sinceOutcome > kAfterLastWinSeconds))) {
                 const bool won = watch.won();
                 const LevelReport line = *watch.stop(won ? "win" : "lose");
                 report(line);
-                const int next = game::StaticSetting::sceneIndexForLevel(line.level + 1);
-                if (won && builds.byIndex(next) == nullptr) {
+                if (won && lastScene) {
                     err << "sagebrush play: level " << line.level + 1 << " has no scene in this build; the run ends here\n";
                 } else {
                     err << "sagebrush play: the game did not move on after level " << line.level << " ended\n";
