@@ -6,17 +6,15 @@
 #include "game/level/GameController.h"
 #include "game/level/MyDebug.h"
 #include "game/level/StaticSetting.h"
+#include "game/services/SocialManager.h"
 #include "game/services/TimerForAds.h"
 #include "sdk/IAdMediation.h"
 #include "sdk/IAttribution.h"
 #include "sdk/IPreBidNetwork.h"
-#include "sdk/ISocial.h"
 #include "sdk/ServiceSettings.h"
 #include "sdk/Services.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -48,15 +46,6 @@ template <class F> void guarded(const char* what, F&& call) {
 }
 
 bool knownRevenue(double revenue) noexcept { return std::isfinite(revenue) && revenue >= 0.0; }
-
-// The social SDK takes a float; it is made from the revenue's decimal text so it is the float nearest that text.
-float revenueAsFloat(double revenue) {
-    std::array<char, 32> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), revenue);
-    float value = 0.0f;
-    std::from_chars(text.data(), written.ptr, value);
-    return value;
-}
 
 } // namespace
 
@@ -479,21 +468,6 @@ void MaxAds::stopMusic() const {
     }
 }
 
-void MaxAds::sendPaidEvent(const std::string& adUnitIdentifier, const std::string& networkName,
-                           const std::string& countryCode, double revenue) {
-    if (!knownRevenue(revenue)) {
-        return;
-    }
-    guarded("social SDK", [&] {
-        sdk::Services::social().logAppEvent({"ad_revenue_max",
-                                             revenueAsFloat(revenue),
-                                             {{"adUnitIdentifier", adUnitIdentifier},
-                                              {"networkName", networkName},
-                                              {"countryCode", countryCode},
-                                              {"currency ", Currency}}});
-    });
-}
-
 void MaxAds::reportRevenue(const sdk::AdInfo& info, bool sendImpression) {
     const sdk::ServiceSettings& settings = sdk::Services::settings();
     const std::string countryCode = sdk::Services::adMediation().configuration().countryCode;
@@ -507,8 +481,8 @@ void MaxAds::reportRevenue(const sdk::AdInfo& info, bool sendImpression) {
         sdk::Services::attribution().logAdRevenue({info.networkName, settings.attributionMediationType, Currency,
                                                    info.revenue, {}});
     });
-    if (sdk::Services::social().isInitialized()) {
-        sendPaidEvent(info.adUnitIdentifier, info.networkName, countryCode, info.revenue);
+    if (SocialManager::instanse) {
+        SocialManager::sendPaidEvent(info.adUnitIdentifier, info.networkName, countryCode, info.revenue);
     }
     guarded("analytics", [&] {
         const std::vector<sdk::AnalyticsParameter> purchase{{"adUnitIdentifier", info.adUnitIdentifier},

@@ -72,12 +72,10 @@ public:
 
     // Seconds before the next load after `attempt` failures in a row: 2^attempt, at most 2^maxRetryExponent.
     [[nodiscard]] static float retryDelaySeconds(int attempt) noexcept;
-    // Reports one paid impression to the attribution, social and analytics SDKs; a negative (unknown) revenue
-    // reports nothing. The arcade manager sends no "ad_impression".
+    // Reports one paid impression to the attribution SDK's ad-revenue logging, to the social SDK (through
+    // SocialManager, when it runs) and to analytics; a negative (unknown) or non-finite revenue reports nothing.
+    // The arcade manager sends no "ad_impression".
     static void reportRevenue(const sdk::AdInfo& info, bool sendImpression = true);
-    // The social SDK's ad-revenue app event ("ad_revenue_max"); nothing for a negative revenue.
-    static void sendPaidEvent(const std::string& adUnitIdentifier, const std::string& networkName,
-                              const std::string& countryCode, double revenue);
 
     static void describe(engine::ComponentDescriptor& descriptor);
 

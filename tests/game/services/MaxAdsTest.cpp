@@ -7,9 +7,11 @@
 #include "game/level/GameController.h"
 #include "game/level/StaticSetting.h"
 #include "game/services/MaxAds.h"
+#include "game/services/SocialManager.h"
 #include "game/services/TimerForAds.h"
 #include "sdk/LocalServices.h"
 #include "sdk/Services.h"
+#include "sdk/SocialSdk.h"
 
 #include "support/RecordingAnalytics.h"
 #include "support/TestPaths.h"
@@ -51,6 +53,7 @@ protected:
     void TearDown() override {
         engine.reset();
         sdk::LocalAdServices::uninstall();
+        sdk::SocialSdk::install(nullptr);
         game::TimerForAds::resetForTests();
     }
 
@@ -92,6 +95,13 @@ protected:
                                      {"level_loop", std::to_string(game::StaticSetting::getLoopCount(controller->CurrLevel()))},
                                      {"level_type", "normal"}});
         return fields;
+    }
+    // The loader's social start-up object, over a fresh social SDK.
+    sdk::SocialSdk& startSocial() {
+        sdk::SocialSdk::install(std::make_shared<sdk::SocialSdk>());
+        engine::GameObject::create("SocialManager").addComponent<game::SocialManager>();
+        EXPECT_TRUE(game::SocialManager::instanse);
+        return sdk::SocialSdk::current();
     }
     [[nodiscard]] int rewardedLoads() const { return services.mediation->loadRequests(AdFormat::Rewarded); }
 
@@ -360,7 +370,7 @@ TEST_F(MaxAdsTest, ContinueReportsTheLevelBeingPlayedAndKeepsTheMusicOffWhenClos
 }
 
 TEST_F(MaxAdsTest, PaidImpressionIsReportedToAttributionSocialAndAnalytics) {
-    services.social->initialize({}, {});
+    sdk::SocialSdk& social = startSocial();
     makeLoadedLevel();
     ShowScript script = ShowScript::rewardThenHidden().withRevenue(0.042);
     script.networkName = "Prairie";
@@ -372,8 +382,8 @@ TEST_F(MaxAdsTest, PaidImpressionIsReportedToAttributionSocialAndAnalytics) {
     ASSERT_EQ(services.attribution->revenue().size(), 1u);
     EXPECT_EQ(services.attribution->revenue()[0],
               (sdk::AdRevenueEvent{"Prairie", settings.attributionMediationType, "USD", 0.042, {}}));
-    ASSERT_EQ(services.social->events().size(), 1u);
-    const sdk::SocialAppEvent& paid = services.social->events()[0];
+    ASSERT_EQ(social.events().size(), 1u);
+    const sdk::SocialSdk::AppEvent& paid = social.events()[0];
     EXPECT_EQ(paid.name, "ad_revenue_max");
     ASSERT_TRUE(paid.valueToSum);
     EXPECT_EQ(*paid.valueToSum, 0.042f);
@@ -399,28 +409,28 @@ TEST_F(MaxAdsTest, PaidImpressionIsReportedToAttributionSocialAndAnalytics) {
 }
 
 TEST_F(MaxAdsTest, UnknownOrNonsenseRevenueReportsNothingAnywhere) {
-    services.social->initialize({}, {});
+    sdk::SocialSdk& social = startSocial();
     makeLoadedLevel();
     for (const double revenue : {-1.0, -0.001, std::nan(""), std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(revenue);
         sdk::AdInfo info{settings.interstitialAdUnitId, "INTER", "Prairie", "win_next_level", revenue};
         MaxAds::reportRevenue(info);
-        MaxAds::sendPaidEvent(info.adUnitIdentifier, info.networkName, "US", revenue);
     }
     EXPECT_TRUE(services.attribution->revenue().empty());
-    EXPECT_TRUE(services.social->events().empty());
+    EXPECT_TRUE(social.events().empty());
     EXPECT_TRUE(analytics.events().empty());
 
     MaxAds::reportRevenue({settings.interstitialAdUnitId, "INTER", "Prairie", "win_next_level", 0.0});
     EXPECT_EQ(services.attribution->revenue().size(), 1u) << "zero is a revenue";
-    ASSERT_EQ(services.social->events().size(), 1u);
-    EXPECT_EQ(services.social->events()[0].valueToSum, 0.0f);
+    ASSERT_EQ(social.events().size(), 1u);
+    EXPECT_EQ(social.events()[0].valueToSum, 0.0f);
 }
 
-TEST_F(MaxAdsTest, WithoutTheSocialSdkTheOtherRevenueReportsStillGo) {
+TEST_F(MaxAdsTest, WithoutTheSocialStartUpTheOtherRevenueReportsStillGo) {
     makeLoadedLevel();
+    sdk::SocialSdk::install(std::make_shared<sdk::SocialSdk>());
     MaxAds::reportRevenue({settings.interstitialAdUnitId, "INTER", "Prairie", "win_next_level", 0.5}, false);
-    EXPECT_TRUE(services.social->events().empty());
+    EXPECT_TRUE(sdk::SocialSdk::current().events().empty());
     EXPECT_EQ(services.attribution->revenue().size(), 1u);
     EXPECT_EQ(analytics.named(settings.purchaseEventName).size(), 1u);
     EXPECT_TRUE(analytics.named("ad_impression").empty()) << "the arcade manager sends none";
