@@ -23,12 +23,9 @@
 #include "sdk/AnalyticsDependencies.h"
 #include "sdk/AttributionSdk.h"
 #include "sdk/ConsentPlatform.h"
-#include "sdk/IAdMediation.h"
 #include "sdk/LocalAdMediation.h"
 #include "sdk/LocalAnalytics.h"
-#include "sdk/LocalAttribution.h"
-#include "sdk/LocalPreBidNetwork.h"
-#include "sdk/LocalSocial.h"
+#include "sdk/LocalServices.h"
 #include "sdk/NetworkProbe.h"
 #include "sdk/RemoteConfig.h"
 #include "sdk/ServiceSettings.h"
@@ -65,13 +62,8 @@ fs::path contentFolder() { return fs::path(SAGEBRUSH_CONTENT_DIR); }
 class LocalServices {
 public:
     LocalServices(const fs::path& dataFolder, const sdk::AdBehaviour& ads, sdk::ServiceSettings settings) {
-        sdk::Services::setSettings(std::make_shared<const sdk::ServiceSettings>(std::move(settings)));
         sdk::Services::setAnalytics(std::make_shared<sdk::LocalAnalytics>(dataFolder));
-        mediation_ = std::make_shared<sdk::LocalAdMediation>(ads);
-        sdk::Services::setAdMediation(mediation_);
-        sdk::Services::setPreBidNetwork(std::make_shared<sdk::LocalPreBidNetwork>(ads));
-        sdk::Services::setAttribution(std::make_shared<sdk::LocalAttribution>());
-        sdk::Services::setSocial(std::make_shared<sdk::LocalSocial>());
+        mediation_ = sdk::LocalAdServices::install(std::move(settings), ads).mediation;
         sdk::RemoteConfig::install(std::make_shared<sdk::RemoteConfig>());
         sdk::ConsentPlatform::install(std::make_shared<sdk::ConsentPlatform>());
         sdk::NetworkProbe::install(std::make_shared<sdk::NetworkProbe>());
@@ -95,12 +87,8 @@ public:
         sdk::AnalyticsDependencies::install(nullptr);
         sdk::AttributionSdk::install(nullptr);
         sdk::SocialSdk::install(nullptr);
-        sdk::Services::setSocial(nullptr);
-        sdk::Services::setAttribution(nullptr);
-        sdk::Services::setPreBidNetwork(nullptr);
-        sdk::Services::setAdMediation(nullptr);
+        sdk::LocalAdServices::uninstall();
         sdk::Services::setAnalytics(nullptr);
-        sdk::Services::setSettings(nullptr);
     }
     LocalServices(const LocalServices&) = delete;
     LocalServices& operator=(const LocalServices&) = delete;
