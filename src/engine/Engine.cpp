@@ -118,36 +118,39 @@ void Engine::step(float dt) {
     advanceAsyncLoads();
     mergeNewComponents();
     runStarts();
-    for (auto& system : systems_) {
-        system->frameBegin();
-    }
+    forEachSystem([&](EngineSystem& system) { system.frameBegin(); });
     runFixedSteps();
-    for (auto& hook : inputHooks_) {
-        hook();
-    }
-    for (auto& system : systems_) {
-        system->input();
-    }
+    runHooks(inputHooks_);
+    forEachSystem([&](EngineSystem& system) { system.input(); });
     runUpdates();
     routines_.resumeFramePhase();
     runInvocations();
     runLateUpdates();
-    for (auto& hook : tweenHooks_) {
-        hook();
-    }
-    for (auto& system : systems_) {
-        system->tweens();
-    }
+    runHooks(tweenHooks_);
+    forEachSystem([&](EngineSystem& system) { system.tweens(); });
     routines_.resumeEndOfFramePhase();
-    for (auto& system : systems_) {
-        system->endOfFrame();
-    }
+    forEachSystem([&](EngineSystem& system) { system.endOfFrame(); });
     applyDestroys();
     applyPendingLoad();
-    for (auto& system : systems_) {
-        system->frameEnd();
-    }
+    forEachSystem([&](EngineSystem& system) { system.frameEnd(); });
     inFrame_ = false;
+}
+
+template <class Fn> void Engine::forEachSystem(Fn&& fn) {
+    // By index over the systems present when the phase began: a system may be added mid-phase (audio, tweens,
+    // physics join on first use), which grows the vector; the newcomer joins from the next phase.
+    const std::size_t count = systems_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        fn(*systems_[i]);
+    }
+}
+
+template <class Hooks, class... Args> void Engine::runHooks(Hooks& hooks, Args... args) {
+    // Hooks live in a deque, so one that adds another keeps its own storage while it runs.
+    const std::size_t count = hooks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        hooks[i](args...);
+    }
 }
 
 void Engine::runFrames(int frames) {
@@ -512,12 +515,8 @@ void Engine::runFixedSteps() {
                 guarded(*component, "FixedUpdate", [&] { component->FixedUpdate(); });
             }
         }
-        for (auto& hook : physicsHooks_) {
-            hook(dt);
-        }
-        for (auto& system : systems_) {
-            system->physicsStep(dt);
-        }
+        runHooks(physicsHooks_, dt);
+        forEachSystem([&](EngineSystem& system) { system.physicsStep(dt); });
         clock.inFixedStep = false;
     }
 }
@@ -618,9 +617,7 @@ bool Engine::loadSceneNow(const BuildScene& scene) {
     }
 
     const int oldScene = activeScene_.handle;
-    for (auto& system : systems_) {
-        system->sceneUnloading(oldScene);
-    }
+    forEachSystem([&](EngineSystem& system) { system.sceneUnloading(oldScene); });
     for (const auto& object : objects_) {
         if (object && !object->building_ && object->scene_ != SceneManager::persistentScene &&
             object->transform().parent() == nullptr) {
@@ -655,9 +652,7 @@ bool Engine::loadSceneNow(const BuildScene& scene) {
         }
     }
     enableComponents(components);
-    for (auto& system : systems_) {
-        system->sceneLoaded(handle);
-    }
+    forEachSystem([&](EngineSystem& system) { system.sceneLoaded(handle); });
     sceneLoaded_.raise(activeScene_);
     return true;
 }

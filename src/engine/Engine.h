@@ -14,6 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -75,6 +76,7 @@ public:
     [[nodiscard]] const BuildList& buildList() const noexcept { return buildList_; }
     [[nodiscard]] const AssetTable& assets() const noexcept { return assets_; }
 
+    // Safe at any time, also from inside a frame phase; the system's hooks run from the next phase on.
     template <class T> T& addSystem(std::unique_ptr<T> system) {
         T& result = *system;
         systems_.push_back(std::move(system));
@@ -153,6 +155,8 @@ private:
     void compactObjects();
 
     // Frame phases.
+    template <class Fn> void forEachSystem(Fn&& fn);
+    template <class Hooks, class... Args> void runHooks(Hooks& hooks, Args... args);
     void runStarts();
     void runFixedSteps();
     void runUpdates();
@@ -174,9 +178,9 @@ private:
     Dispatcher dispatcher_;
     RoutineRunner routines_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::vector<std::function<void(float)>> physicsHooks_;
-    std::vector<Hook> inputHooks_;
-    std::vector<Hook> tweenHooks_;
+    std::deque<std::function<void(float)>> physicsHooks_;
+    std::deque<Hook> inputHooks_;
+    std::deque<Hook> tweenHooks_;
 
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order; null slots compacted after destroys
     std::vector<Component*> updateList_;               // (execution order, creation order)

@@ -5,6 +5,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -121,15 +122,38 @@ struct EndOfFrame {
 };
 
 // Resumes in the first routine phase, from the next frame on, in which the predicate holds.
-struct Until {
-    std::function<bool()> predicate;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) noexcept {
-        h.promise().root->predicate = std::move(predicate);
-        detail::suspendOn(h.promise(), WaitKind::Until, 0.0);
+//
+// g++ 12 destroys a lambda that is a temporary of a co_await expression when the routine suspends, and again
+// when the expression ends, so a captured shared_ptr, string or function would be freed twice. A temporary
+// Until therefore only takes a predicate with nothing to destroy (captures of references, pointers, Refs,
+// numbers); one that owns state is awaited from a named awaiter, which the compiler handles soundly:
+//     Until ready{[done = std::make_shared<bool>()] { return *done; }};
+//     co_await ready;
+template <class F> class Until {
+public:
+    Until(F predicate) : predicate_(std::move(predicate)) {} // NOLINT(google-explicit-constructor)
+
+    struct Awaiter {
+        F* predicate;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Routine::Handle h) {
+            h.promise().root->predicate = std::move(*predicate);
+            detail::suspendOn(h.promise(), WaitKind::Until, 0.0);
+        }
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() & noexcept { return {&predicate_}; }
+    // No overload for a temporary owning state: see above.
+    Awaiter operator co_await() && noexcept
+        requires std::is_trivially_destructible_v<F>
+    {
+        return {&predicate_};
     }
-    void await_resume() const noexcept {}
+
+private:
+    F predicate_;
 };
+template <class F> Until(F) -> Until<F>;
 
 // Identifies one started routine; stale handles are harmless.
 struct RoutineHandle {

@@ -154,5 +154,85 @@ TEST_F(FrameLoop, SystemsAreFoundByType) {
     EXPECT_EQ(engine().system<Absent>(), nullptr);
 }
 
+// Counts the phases it took part in.
+class CountingSystem : public engine::EngineSystem {
+public:
+    Strings seen;
+    void frameBegin() override { seen.push_back("frameBegin"); }
+    void physicsStep(float) override { seen.push_back("physicsStep"); }
+    void input() override { seen.push_back("input"); }
+    void tweens() override { seen.push_back("tweens"); }
+    void endOfFrame() override { seen.push_back("endOfFrame"); }
+    void frameEnd() override { seen.push_back("frameEnd"); }
+};
+
+// Adds a crowd of systems (enough to move the engine's list) from inside one phase, as first use of physics,
+// audio or tweens does.
+class SpawningSystem : public engine::EngineSystem {
+public:
+    explicit SpawningSystem(std::string phase) : phase_(std::move(phase)) {}
+    std::vector<CountingSystem*> spawned;
+    void frameBegin() override { spawn("frameBegin"); }
+    void physicsStep(float) override { spawn("physicsStep"); }
+    void input() override { spawn("input"); }
+    void tweens() override { spawn("tweens"); }
+    void endOfFrame() override { spawn("endOfFrame"); }
+    void frameEnd() override { spawn("frameEnd"); }
+
+private:
+    void spawn(const std::string& phase) {
+        if (phase != phase_ || !spawned.empty()) {
+            return;
+        }
+        for (int i = 0; i < 40; ++i) {
+            spawned.push_back(&engine::Engine::current().addSystem(std::make_unique<CountingSystem>()));
+        }
+    }
+    std::string phase_;
+};
+
+TEST_F(FrameLoop, SystemsAddedDuringAPhaseJoinFromTheNextPhase) {
+    const Strings phases{"frameBegin", "physicsStep", "input", "tweens", "endOfFrame", "frameEnd"};
+    for (std::size_t p = 0; p < phases.size(); ++p) {
+        SCOPED_TRACE(phases[p]);
+        restart();
+        auto& spawner = engine().addSystem(std::make_unique<SpawningSystem>(phases[p]));
+        engine().step(0.02f); // one physics step
+        ASSERT_EQ(spawner.spawned.size(), 40u);
+        const Strings rest(phases.begin() + static_cast<std::ptrdiff_t>(p) + 1, phases.end());
+        for (const CountingSystem* system : spawner.spawned) {
+            EXPECT_EQ(system->seen, rest);
+        }
+        engine().step(0.02f);
+        Strings both = rest;
+        both.insert(both.end(), phases.begin(), phases.end());
+        EXPECT_EQ(spawner.spawned.back()->seen, both);
+        EXPECT_EQ(engine().system<CountingSystem>(), spawner.spawned.front()) << "found at once";
+    }
+}
+
+TEST_F(FrameLoop, HooksAddedByAHookRunFromTheNextFrame) {
+    int added = 0;
+    int calls = 0;
+    engine().addTweenHook([&] {
+        if (added == 0) {
+            for (; added < 40; ++added) {
+                engine().addTweenHook([&calls] { ++calls; });
+                engine().addInputHook([&calls] { ++calls; });
+                engine().addPhysicsStepHook([&calls](float) { ++calls; });
+            }
+        }
+    });
+    engine().addPhysicsStepHook([&](float) {
+        if (calls == 0 && added == 0) {
+            engine().addPhysicsStepHook([&calls](float) { calls += 1000; });
+        }
+    });
+    engine().step(0.02f);
+    EXPECT_EQ(calls, 0);
+    engine().step(0.02f);
+    EXPECT_EQ(calls, 1000 + 3 * 40);
+}
+
 } // namespace
 } // namespace sagebrush::test

@@ -3,6 +3,9 @@
 #include "engine/Routine.h"
 #include "engine/Time.h"
 
+#include <functional>
+#include <memory>
+
 namespace sagebrush::test {
 namespace {
 
@@ -58,6 +61,12 @@ public:
     Routine failing() {
         co_await engine::NextFrame{};
         throw std::runtime_error("broken routine");
+    }
+    // A predicate that owns state waits from a named awaiter (see engine::Until).
+    Routine untilOwned(std::shared_ptr<int> state) {
+        engine::Until ready{[state] { return *state == 2; }};
+        co_await ready;
+        mark("owned");
     }
     Routine stopsItself() {
         co_await engine::NextFrame{};
@@ -246,6 +255,85 @@ TEST_F(Routines, StartedInsideAnotherRoutineRunsAtOnceButResumesNextFrame) {
     EXPECT_EQ(runner.steps, (Strings{"a@1"}));
     engine().step();
     EXPECT_EQ(runner.steps, (Strings{"a@1", "b@2"}));
+}
+
+// g++ 12 destroys a lambda temporary of a co_await expression twice, so only a predicate with nothing to
+// destroy may be awaited as a temporary.
+template <class P>
+concept AwaitableAsTemporary = requires(P predicate) { engine::Until<P>{std::move(predicate)}.operator co_await(); };
+
+TEST_F(Routines, OnlyPredicatesWithNothingToDestroyAreAwaitedAsTemporaries) {
+    bool flag = false;
+    const auto byReference = [&flag] { return flag; };
+    const auto owning = [state = std::make_shared<int>(1)] { return *state > 0; };
+    static_assert(AwaitableAsTemporary<decltype(byReference)>);
+    static_assert(AwaitableAsTemporary<bool (*)()>);
+    static_assert(!AwaitableAsTemporary<decltype(owning)>);
+    static_assert(!AwaitableAsTemporary<std::function<bool()>>);
+    SUCCEED();
+}
+
+// The reported case: a routine waiting on a predicate that holds a shared_ptr, ended every way a routine ends.
+// The state must be released exactly once (a second release is what the sanitizers caught).
+TEST_F(Routines, OwningUntilPredicateIsReleasedOnceHoweverTheRoutineEnds) {
+    enum class End { Handle, StopAll, Deactivate, Destroy, Completes };
+    for (const End end : {End::Handle, End::StopAll, End::Deactivate, End::Destroy, End::Completes}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        Runner& waiter = GameObject::create("waiter").addComponent<Runner>();
+        auto state = std::make_shared<int>(1);
+        const engine::RoutineHandle handle = waiter.startRoutine(waiter.untilOwned(state));
+        engine().runFrames(2);
+        ASSERT_TRUE(engine().routines().isRunning(handle));
+        EXPECT_GT(state.use_count(), 1) << "the waiting predicate holds the state";
+        switch (end) {
+        case End::Handle:
+            waiter.stopRoutine(handle);
+            break;
+        case End::StopAll:
+            waiter.stopAllRoutines();
+            break;
+        case End::Deactivate:
+            waiter.gameObject().setActive(false);
+            break;
+        case End::Destroy:
+            engine::destroy(waiter.gameObject());
+            break;
+        case End::Completes:
+            *state = 2;
+            break;
+        }
+        engine().step();
+        EXPECT_FALSE(engine().routines().isRunning(handle));
+        EXPECT_EQ(state.use_count(), 1);
+        if (end == End::Completes) {
+            EXPECT_EQ(waiter.steps.size(), 1u) << "resumed once the predicate held";
+        }
+        if (end != End::Destroy) {
+            engine::destroy(waiter.gameObject());
+            engine().step();
+        }
+    }
+}
+
+TEST_F(Routines, RoutineStoppedInsideANestedOneEndsBothFrames) {
+    bool outerAlive = false;
+    bool innerAlive = false;
+    auto inner = [](bool* alive) -> Routine {
+        const Guard guard(alive);
+        for (;;) {
+            co_await engine::NextFrame{};
+        }
+    };
+    auto outer = [inner](bool* alive, bool* innerFlag) -> Routine {
+        const Guard guard(alive);
+        co_await inner(innerFlag);
+    };
+    const engine::RoutineHandle handle = runner.startRoutine(outer(&outerAlive, &innerAlive));
+    engine().runFrames(2);
+    EXPECT_TRUE(outerAlive && innerAlive);
+    runner.stopRoutine(handle);
+    EXPECT_FALSE(outerAlive);
+    EXPECT_FALSE(innerAlive);
 }
 
 } // namespace

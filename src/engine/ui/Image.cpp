@@ -18,7 +18,8 @@ void Image::setFillAmount(float amount) noexcept { fillAmount_ = clamp01(amount)
 void Image::describe(ComponentDescriptor& descriptor) {
     describeGraphic(descriptor);
     descriptor.field("sprite", &Image::sprite_)
-        .field("type", &Image::type_)
+        // "type" names the component in a scene file, so the image type is authored as "imageType".
+        .field("imageType", &Image::type_)
         .field("fillMethod", &Image::fillMethod_)
         .field("fillOrigin", &Image::fillOrigin_)
         .field("fillAmount", &Image::fillAmount_)
