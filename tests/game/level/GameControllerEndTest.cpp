@@ -9,6 +9,7 @@
 #include "sdk/LocalServices.h"
 #include "sdk/Services.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -292,7 +293,13 @@ TEST_F(GameControllerEndTest, InterstitialAtTheNextLevelStepOnlyPastLevelThree) 
         EXPECT_EQ(param(watch[0], "placement"), "win_next_level");
         EXPECT_EQ(param(watch[0], "level_number"), "3");
         EXPECT_FALSE(game::TimerForAds::isReadyToShow()) << "the cool-down restarts";
-        EXPECT_EQ(technicalSteps(), std::vector<std::string>{"3_endLevel"});
+        // The build list has a scene for the next level, so it loads and starts within those frames.
+        const std::vector<std::string> steps = technicalSteps();
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.front(), "3_endLevel");
+        EXPECT_EQ(std::count_if(steps.begin(), steps.end(),
+                                [](const std::string& step) { return step.ends_with("_endLevel"); }),
+                  1);
     }
 }
 
