@@ -16,6 +16,7 @@
 #include "game/level/MyDebug.h"
 #include "game/level/SoundControll.h"
 #include "game/level/StaticSetting.h"
+#include "game/level/WaveManager.h"
 #include "game/services/MaxAds.h"
 #include "game/services/TimerForAds.h"
 #include "game/ui/FadeLoadScreen.h"
@@ -246,6 +247,9 @@ void GameController::skipLevelRewards() {
             human->addDamageExplosuv(true);
         }
     }
+    // Figures a wave manager still holds back (hidden, or not yet reached) are out of the sweep above; without
+    // them the kill count never completes and the paid skip would not win.
+    WaveManager::FinishAllHeldFigures(*this);
 }
 
 bool GameController::getInterstetionAdsTime() noexcept { return TimerForAds::isReadyToShow(); }

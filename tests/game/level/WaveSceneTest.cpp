@@ -87,4 +87,40 @@ TEST(WaveScene, ChainedWavesReleaseInTurnAndABystanderShotDoesNotLose) {
     EXPECT_TRUE(figure("chain_b")->gameObject().activeSelf());
 }
 
+// The paid skip on the waves level: figures still held back die with the rest, whether or not the waves started.
+TEST(WaveScene, SkipRewardWinsWithFiguresStillHeldBack) {
+    for (const bool shotFirst : {false, true}) {
+        SCOPED_TRACE(shotFirst ? "after the first shot" : "before any shot");
+        game::TimerForAds::resetForTests();
+        sagebrush::test::TempDir data;
+        engine::EngineConfig config;
+        config.contentFolder = sagebrush::test::contentDir();
+        config.dataFolder = data.path();
+        engine::Engine engine(config);
+        engine::installUi(engine);
+        engine::SceneManager::loadScene("level_waves");
+        engine.runFrames(3);
+        game::GameController* controller = game::GameController::gameController.get();
+        ASSERT_NE(controller, nullptr);
+        if (shotFirst) {
+            controller->AttamptEnemy();
+            engine.runFrames(2);
+        }
+        int held = 0;
+        for (const game::Human* human : engine::findObjectsOfType<game::Human>(true)) {
+            held += human->waitPack && !human->gameObject().activeSelf() ? 1 : 0;
+        }
+        ASSERT_GT(held, 0) << "the level must still hold figures back for this to show anything";
+
+        controller->skipLevelRewards();
+        engine.step();
+        EXPECT_TRUE(controller->LevelWIN());
+        EXPECT_FALSE(controller->CivilDead());
+        for (const game::Human* human : engine::findObjectsOfType<game::Human>(true)) {
+            EXPECT_EQ(human->IsDead(), human->humanBanditType != game::Human::HumanBanditType::civil)
+                << human->gameObject().name();
+        }
+    }
+}
+
 } // namespace
