@@ -236,22 +236,25 @@ TEST_F(CivilBaseTest, OpponentRelaxPosesFollowTheFigureBeforeTheAlarm) {
         {game::Human::HumanType::walkNonStop, Pose::standart, false, "walk", "walk"},
         {game::Human::HumanType::runLoop, Pose::standart, true, "walk", "walk"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.enterState) + " -> " + c.expected);
-        engine::GameObject& object = engine::GameObject::create("figure");
-        object.setActive(false);
-        engine::Animator& animator = object.addComponent<engine::Animator>();
-        animator.setController("Human_relax");
-        game::Human& human = object.addComponent<game::Human>();
-        human.humanType = c.type;
-        human.relaxIdleType = c.pose;
-        human.IsAttempt(c.alarmed);
-        object.setActive(true);
-        animator.play(c.enterState, 0, 0.0f);
-        engine->runFrames(3);
-        EXPECT_EQ(animator.getCurrentStateInfo(0).name, c.expected);
-        engine::destroy(object);
-        engine->step();
+    // The opponents' own animator carries the same poses, so authored opponents relax too.
+    for (const char* controllerName : {"Human_relax", "Human_bandit"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(controllerName) + ": " + c.enterState + " -> " + c.expected);
+            engine::GameObject& object = engine::GameObject::create("figure");
+            object.setActive(false);
+            engine::Animator& animator = object.addComponent<engine::Animator>();
+            animator.setController(controllerName);
+            game::Human& human = object.addComponent<game::Human>();
+            human.humanType = c.type;
+            human.relaxIdleType = c.pose;
+            human.IsAttempt(c.alarmed);
+            object.setActive(true);
+            animator.play(c.enterState, 0, 0.0f);
+            engine->runFrames(3);
+            EXPECT_EQ(animator.getCurrentStateInfo(0).name, c.expected);
+            engine::destroy(object);
+            engine->step();
+        }
     }
 }
 
