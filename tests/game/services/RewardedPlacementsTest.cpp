@@ -1,0 +1,303 @@
+#include "RewardedFixture.h"
+
+#include "game/level/LostTryMarker.h"
+#include "sdk/AdBehaviour.h"
+#include "sdk/LocalAdMediation.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sagebrush::test {
+namespace {
+
+using game::MaxAds;
+using sdk::AdFormat;
+using sdk::ShowScript;
+using Show = MaxAds::RewardedShow;
+
+// One placement: how a screen asks for it, what its grant changes and how that number moves on one grant.
+class RewardedPlacementsTest;
+
+struct Placement {
+    std::string placement;
+    std::function<Show(MaxAds&)> ask;
+    std::function<int()> probe;
+    std::function<int(int)> granted = [](int before) { return before + 1; };
+    // Brings the level to where the screen offers it (a win for the multiplier, a loss for continue).
+    std::function<void(RewardedPlacementsTest&)> prepare = [](RewardedPlacementsTest&) {};
+    bool continueLevel = false;
+    bool skipLevel = false;
+};
+
+class RewardedPlacementsTest : public RewardedFixture {
+protected:
+    static void win(RewardedPlacementsTest& fixture);
+    static void loseTry(RewardedPlacementsTest& fixture);
+    static void openUpgradeWindow(RewardedPlacementsTest& fixture);
+    void useUpTheLoadedAd();
+
+    static Placement offer(std::string name, std::function<Show(MaxAds&)> ask, std::function<int()> probe) {
+        Placement p;
+        p.placement = std::move(name);
+        p.ask = std::move(ask);
+        p.probe = std::move(probe);
+        return p;
+    }
+
+    static std::vector<Placement> placements() {
+        auto healOrDamage = [] { return controller().HeroHealthLevel() + controller().HeroDamageLevel(); };
+        std::vector<Placement> all{
+            offer("continue_btn", [](MaxAds& a) { return a.showAdsContinue(); }, [] { return controller().ContinueThisLevel(); }),
+            offer("bundle", [](MaxAds& a) { return a.showAdsBundle(); }, [] { return screen().bundleRewardShown; }),
+            offer("aimUpdate", [](MaxAds& a) { return a.showAdsAim(); }, [] { return controller().AimSpeedLevel(); }),
+            offer("healUpdate", [](MaxAds& a) { return a.showAdsHealOrDamge("heal"); }, healOrDamage),
+            offer("damageUpdate", [](MaxAds& a) { return a.showAdsHealOrDamge("damage"); }, healOrDamage),
+            offer("reloadUpdate", [](MaxAds& a) { return a.showAdsReload(); }, [] { return controller().ReloadSpeedLevel(); }),
+            offer("bulletUpdate", [](MaxAds& a) { return a.showAdsBullet(); }, [] { return screen().bulletRewardShown; }),
+            offer("bonus_x3", [](MaxAds& a) { return a.showAdsXXMoney(3); }, [] { return controller().MoneyForLevel(); }),
+            offer("bonus_x5", [](MaxAds& a) { return a.showAdsXXMoney(5); }, [] { return controller().MoneyForLevel(); }),
+            offer("free_money_btn", [](MaxAds& a) { return a.showAdsFreeMoney(); }, [] { return controller().Money(); }),
+            offer("skip_level_btn", [](MaxAds& a) { return a.showAdsSkipLevel(); },
+                  [] { return controller().LevelWIN() ? 1 : 0; }),
+        };
+        all[0].prepare = &RewardedPlacementsTest::loseTry;
+        all[0].continueLevel = true;
+        for (std::size_t i : {7u, 8u}) {
+            const int k = i == 7u ? 3 : 5;
+            all[i].granted = [k](int before) { return before * k; };
+            all[i].prepare = &RewardedPlacementsTest::win;
+        }
+        all[3].prepare = &RewardedPlacementsTest::openUpgradeWindow;
+        all[4].prepare = &RewardedPlacementsTest::openUpgradeWindow;
+        all[9].granted = [](int before) { return before + 300; };
+        all[10].prepare = [](RewardedPlacementsTest&) { screen().showSkipBtn(); };
+        all[10].skipLevel = true;
+        return all;
+    }
+};
+
+void RewardedPlacementsTest::win(RewardedPlacementsTest& fixture) {
+    killOpponents();
+    ASSERT_TRUE(fixture.runUntil([] { return controller().LevelWIN(); }, 3.0f));
+    ASSERT_GT(controller().MoneyForLevel(), 0);
+}
+
+void RewardedPlacementsTest::openUpgradeWindow(RewardedPlacementsTest& fixture) {
+    engine::GameObject* window = screen().updateWindows.get();
+    ASSERT_NE(window, nullptr);
+    window->setActive(true);
+    fixture.engine->runFrames(2);
+}
+
+// Shows the loaded ad outside any request and makes every later load fail, so the next tap finds no ad.
+void RewardedPlacementsTest::useUpTheLoadedAd() {
+    services.mediation->setBehaviour(sdk::AdBehaviour(sdk::AdBehaviour::Profile::None));
+    services.mediation->scriptShow(AdFormat::Rewarded, ShowScript::hiddenOnly());
+    services.mediation->showRewardedAd(settings.rewardedAdUnitId, "elsewhere");
+    engine->runSeconds(0.2f);
+    ASSERT_FALSE(rewardedReady());
+}
+
+void RewardedPlacementsTest::loseTry(RewardedPlacementsTest& fixture) {
+    controller().heroDead();
+    fixture.runUntil([] { return false; }, controller().waitToLose + 0.1f);
+}
+
+// Every way the SDK can answer a show, and what the player must get for it.
+struct Outcome {
+    const char* name;
+    bool filled;          // false: no rewarded ad was loaded when the button was pressed
+    ShowScript script;
+    const char* watch;    // "video_ads_watch" result, or null when none is sent
+};
+
+std::vector<Outcome> outcomes() {
+    return {
+        {"reward then hidden", true, ShowScript::rewardThenHidden(), "watched"},
+        {"hidden then reward", true, ShowScript::hiddenThenReward(), "watched"},
+        {"early close", true, ShowScript::hiddenOnly(), "canceled"},
+        {"clicked then closed", true, ShowScript::clickedThenHidden(), "canceled"},
+        {"display failure", true, ShowScript::displayFailed(-23), "canceled"},
+        {"no ad ready", false, {}, nullptr},
+    };
+}
+
+TEST_F(RewardedPlacementsTest, EveryPlacementGrantsOnceAfterAWatchedAdAndNeverOtherwise) {
+    for (const Placement& p : placements()) {
+        for (const Outcome& o : outcomes()) {
+            SCOPED_TRACE(p.placement + " / " + o.name);
+            game::LostTryMarker::remove();
+            ASSERT_NO_FATAL_FAILURE(loadLevel());
+            p.prepare(*this);
+            if (o.filled) {
+                services.mediation->scriptShow(AdFormat::Rewarded, o.script);
+            } else {
+                ASSERT_NO_FATAL_FAILURE(useUpTheLoadedAd());
+            }
+            const bool watched = o.watch != nullptr && std::string(o.watch) == "watched";
+            const int levelNumber = p.continueLevel ? controller().CurrLevel() : controller().CurrLevel() - 1;
+            const int before = p.probe();
+            const int loads = rewardedLoads();
+            game::TimerForAds::_timer = 7.0f;
+            analytics.clear();
+            log.clear();
+
+            ASSERT_TRUE(musicPlaying());
+            const Show answer = p.ask(ads());
+            EXPECT_EQ(answer, o.filled ? Show::Shown : Show::NotReady);
+            services.mediation->setBehaviour(sdk::AdBehaviour{});
+            if (o.filled) {
+                EXPECT_FALSE(musicPlaying()) << "the music pauses under the ad";
+                EXPECT_EQ(p.probe(), before) << "nothing before the SDK answers";
+            }
+            engine->runSeconds(1.0f);
+
+            EXPECT_EQ(all("video_ads_available"),
+                      std::vector<Texts>{adFields(p.placement, o.filled ? "success" : "not_available")});
+            EXPECT_EQ(all("video_ads_started").size(), o.filled ? 1u : 0u);
+            if (o.filled) {
+                EXPECT_EQ(all("video_ads_started")[0], adFields(p.placement, "start"));
+            }
+            if (o.watch != nullptr && !(p.continueLevel && !watched)) {
+                EXPECT_EQ(all("video_ads_watch"), std::vector<Texts>{watchFields(p.placement, o.watch, levelNumber)});
+            } else {
+                EXPECT_EQ(all("video_ads_watch").size(), o.watch != nullptr ? 1u : 0u);
+            }
+            EXPECT_GE(rewardedLoads(), loads + 1) << "the next ad is requested";
+
+            if (p.continueLevel && !watched) {
+                // The lost try ends in a restart, never in a lose window waiting for nothing.
+                EXPECT_TRUE(game::LostTryMarker::exists());
+                continue;
+            }
+            EXPECT_EQ(p.probe(), watched ? p.granted(before) : before);
+            EXPECT_FALSE(ads().isRewardedPending());
+            EXPECT_EQ(game::TimerForAds::_timer < 7.0f, watched) << "only a paid reward restarts the cool-down";
+            if (!p.continueLevel) {
+                EXPECT_FALSE(game::LostTryMarker::exists());
+            }
+            if (p.skipLevel) {
+                EXPECT_EQ(screen().skipButtonShown, !o.filled) << "a shown skip ad removes the offer, watched or not";
+            }
+            if (o.filled && !watched && std::string(o.name) == "display failure") {
+                EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "failed to display"));
+                EXPECT_TRUE(analytics.named("ad_impression").empty());
+            }
+            if (!p.skipLevel && !p.continueLevel) {
+                EXPECT_TRUE(musicPlaying()) << "the music resumes";
+            }
+
+            // The next ad of another placement pays that placement alone: nothing of this request is left behind.
+            ASSERT_TRUE(runUntil([] { return ads().getIsLoadRevard(); }, 3.0f));
+            const int after = p.probe();
+            const bool moneyCase = p.placement == "free_money_btn";
+            const int otherBefore = moneyCase ? screen().bundleRewardShown : controller().Money();
+            services.mediation->scriptShow(AdFormat::Rewarded, ShowScript::rewardThenHidden());
+            EXPECT_EQ(moneyCase ? ads().showAdsBundle() : ads().showAdsFreeMoney(), Show::Shown);
+            engine->runSeconds(1.0f);
+            EXPECT_EQ(p.probe(), after);
+            EXPECT_EQ(moneyCase ? screen().bundleRewardShown : controller().Money(),
+                      moneyCase ? otherBefore + 1 : otherBefore + 300);
+        }
+    }
+}
+
+TEST_F(RewardedPlacementsTest, APaidImpressionReachesAnalyticsWithTheAdFields) {
+    ASSERT_NO_FATAL_FAILURE(loadLevel());
+    ShowScript script = ShowScript::rewardThenHidden().withRevenue(0.031);
+    script.networkName = "Prairie";
+    services.mediation->scriptShow(AdFormat::Rewarded, script);
+    ads().showAdsFreeMoney();
+    engine->runSeconds(1.0f);
+    const auto impression = analytics.named("ad_impression");
+    ASSERT_EQ(impression.size(), 1u);
+    EXPECT_EQ(impression[0].parameters, (std::vector<sdk::AnalyticsParameter>{{"ad_platform", settings.mediationPlatformName},
+                                                                              {"ad_source", "Prairie"},
+                                                                              {"ad_unit_name", settings.rewardedAdUnitId},
+                                                                              {"ad_format", "REWARDED"},
+                                                                              {"value", 0.031},
+                                                                              {"currency", "USD"}}));
+    std::vector<std::string> order;
+    for (const sdk::AnalyticsEvent& event : analytics.events()) {
+        if (event.name.rfind("video_ads_", 0) == 0 || event.name == "ad_impression") {
+            order.push_back(event.name);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"video_ads_available", "video_ads_started", "ad_impression", "video_ads_watch"}));
+}
+
+TEST_F(RewardedPlacementsTest, TapsWhileAnAdIsPendingDoNothingAndTheRewardComesOnce) {
+    for (const bool rewardFirst : {true, false}) {
+        SCOPED_TRACE(rewardFirst ? "reward then hidden" : "hidden then reward");
+        ASSERT_NO_FATAL_FAILURE(loadLevel());
+        services.mediation->scriptShow(AdFormat::Rewarded,
+                                       rewardFirst ? ShowScript::rewardThenHidden() : ShowScript::hiddenThenReward());
+        const int money = controller().Money();
+        const int aim = controller().AimSpeedLevel();
+        const std::size_t shows = services.mediation->shown().size();
+        ASSERT_EQ(ads().showAdsFreeMoney(), Show::Shown);
+        // Taps on every other offer and on the same one, before and between the SDK's answers.
+        for (int frame = 0; frame < 120 && ads().isRewardedPending(); ++frame) {
+            EXPECT_EQ(ads().showAdsFreeMoney(), Show::Busy);
+            EXPECT_EQ(ads().showAdsAim(), Show::Busy);
+            EXPECT_EQ(ads().showAdsContinue(), Show::Busy);
+            EXPECT_EQ(ads().showAdsSkipLevel(), Show::Busy);
+            engine->step();
+        }
+        engine->runSeconds(1.0f);
+        EXPECT_EQ(controller().Money(), money + 300);
+        EXPECT_EQ(controller().AimSpeedLevel(), aim);
+        EXPECT_FALSE(game::LostTryMarker::exists()) << "a busy continue tap restarts nothing";
+        EXPECT_EQ(services.mediation->shown().size(), shows + 1);
+        EXPECT_EQ(analytics.named("video_ads_available").size(), 1u);
+        EXPECT_EQ(analytics.named("video_ads_watch").size(), 1u);
+        // A reward reported again after the request ended grants nothing more.
+        services.mediation->onRewardedAdReceivedReward.raise(settings.rewardedAdUnitId, sdk::AdReward{}, sdk::AdInfo{});
+        EXPECT_EQ(controller().Money(), money + 300);
+        EXPECT_EQ(ads().showAdsAim(), Show::Shown) << "once it ended the next tap is taken";
+        engine->runSeconds(1.0f);
+        EXPECT_EQ(controller().AimSpeedLevel(), aim + 1);
+    }
+}
+
+TEST_F(RewardedPlacementsTest, AFailedContinueRestartsTheLevelIntoAFreshTry) {
+    ASSERT_NO_FATAL_FAILURE(loadLevel());
+    controller().heroDead();
+    engine->runSeconds(controller().waitToLose + 0.1f);
+    ASSERT_TRUE(controller().LevelEnd());
+    services.mediation->scriptShow(AdFormat::Rewarded, ShowScript::displayFailed(-23));
+    ASSERT_EQ(ads().showAdsContinue(), Show::Shown);
+    engine->runSeconds(1.0f);
+    ASSERT_NE(game::GameController::gameController.get(), nullptr);
+    EXPECT_FALSE(controller().LevelEnd()) << "a fresh try, not a lose window with no way on";
+    EXPECT_EQ(controller().ContinueThisLevel(), 0);
+    EXPECT_TRUE(game::LostTryMarker::exists());
+    ASSERT_TRUE(runUntil([this] { return rewardedReady(); }, 3.0f));
+    EXPECT_EQ(ads().showAdsFreeMoney(), Show::Shown) << "the new level's manager takes requests";
+}
+
+TEST_F(RewardedPlacementsTest, WithTheDeveloperSwitchAndAdsOffEveryPlacementGrantsAtOnceAndSendsNothing) {
+    game::StaticSetting::DevMenuEnable = true;
+    for (const Placement& p : placements()) {
+        SCOPED_TRACE(p.placement);
+        ASSERT_NO_FATAL_FAILURE(loadLevel());
+        ads().setOff(true);
+        p.prepare(*this);
+        const int before = p.probe();
+        analytics.clear();
+        EXPECT_EQ(p.ask(ads()), Show::GrantedAtOnce);
+        engine->runFrames(3);
+        EXPECT_EQ(p.probe(), p.granted(before));
+        for (const sdk::AnalyticsEvent& event : analytics.events()) {
+            EXPECT_NE(event.name.rfind("video_ads_", 0), 0u) << event.name;
+        }
+        EXPECT_TRUE(services.mediation->shown().empty());
+        ads().setOff(false);
+    }
+}
+
+} // namespace
+} // namespace sagebrush::test
