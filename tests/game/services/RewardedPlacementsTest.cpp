@@ -1,5 +1,7 @@
 #include "RewardedFixture.h"
 
+#include "engine/Transform.h"
+#include "engine/ui/PointerActions.h"
 #include "game/level/LostTryMarker.h"
 #include "sdk/AdBehaviour.h"
 #include "sdk/LocalAdMediation.h"
@@ -260,6 +262,46 @@ TEST_F(RewardedPlacementsTest, TapsWhileAnAdIsPendingDoNothingAndTheRewardComesO
         EXPECT_EQ(ads().showAdsAim(), Show::Shown) << "once it ended the next tap is taken";
         engine->runSeconds(1.0f);
         EXPECT_EQ(controller().AimSpeedLevel(), aim + 1);
+    }
+}
+
+// Full path of an object, for clicks the way a finger lands.
+std::string pathOf(const engine::GameObject& object) {
+    std::string path = object.name();
+    for (const engine::Transform* up = object.transform().parent(); up != nullptr; up = up->parent()) {
+        path = up->gameObject().name() + "/" + path;
+    }
+    return path;
+}
+
+TEST_F(RewardedPlacementsTest, TheUpgradeWindowsFreeButtonsAskForTheirPlacementAndTheWindowTakesTheReward) {
+    struct Button {
+        const char* panel;
+        const char* placement;
+        std::function<int()> level;
+    };
+    const std::vector<Button> buttons{
+        {"UpdateReload", "reloadUpdate", [] { return controller().ReloadSpeedLevel(); }},
+        {"UpdateAim", "aimUpdate", [] { return controller().AimSpeedLevel(); }},
+    };
+    ASSERT_NO_FATAL_FAILURE(loadLevel());
+    ASSERT_NO_FATAL_FAILURE(openUpgradeWindow(*this));
+    const std::string window = pathOf(*screen().updateWindows.get());
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.placement);
+        ASSERT_TRUE(runUntil([this] { return rewardedReady(); }, 3.0f));
+        engine->runSeconds(1.1f); // the lock poll has seen the ad
+        analytics.clear();
+        const int before = b.level();
+        const std::string button = window + "/" + b.panel + "/FREE_Button";
+        const engine::ui::ClickResult pressed = engine::ui::click(button);
+        ASSERT_TRUE(pressed) << pressed.describe();
+        EXPECT_EQ(all("video_ads_started"), std::vector<Texts>{adFields(b.placement, "start")});
+        engine->runSeconds(1.0f);
+        EXPECT_EQ(b.level(), before + 1);
+        EXPECT_EQ(all("video_ads_watch").size(), 1u);
+        const engine::GameObject* free = engine::ui::findByPath(button);
+        EXPECT_TRUE(free == nullptr || !free->activeSelf()) << "the window took the reward and closed the offer";
     }
 }
 
