@@ -309,9 +309,8 @@ void GameController::winBtn() {
 void GameController::rateRule() {
     if (!_doNotShowStar &&
         rateWindowDue(_currLevel, _closeStar, _timeToCloseStar, engine::Platform::current().utcNow())) {
-        if (game::MainUI* ui = _mainUI.get()) {
-            // The window's answer (rate or rateClose) goes on to the next level.
-            ui->showStartWindows();
+        // The window's answer (rate or rateClose) goes on to the next level.
+        if (game::MainUI* ui = _mainUI.get(); ui != nullptr && ui->showStartWindows()) {
             return;
         }
     }

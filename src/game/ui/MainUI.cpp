@@ -10,6 +10,7 @@
 #include "game/hero/HeroController.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/GameController.h"
+#include "game/level/MyDebug.h"
 #include "game/level/StaticSetting.h"
 #include "game/ui/AimUI.h"
 #include "game/ui/ArrowsUI.h"
@@ -200,7 +201,19 @@ void MainUI::SetCameraForArrows(engine::Camera& camera, std::function<bool()> fl
 
 void MainUI::ShowSlowBulletBtn() { slowBulletButtonShown = true; }
 void MainUI::OpenPopupSlowBullet() { slowBulletPopupOpen = true; }
-void MainUI::showStartWindows() { ++rateWindowOpened; }
+bool MainUI::showStartWindows() {
+    engine::GameObject* window = rate_window.get();
+    if (window == nullptr) {
+        MyDebug::LogError("This level has no rate window; going on to the next level");
+        return false;
+    }
+    if (engine::GameObject* win = winWindows.get()) {
+        win->setActive(false);
+    }
+    window->setActive(true);
+    ++rateWindowOpened;
+    return true;
+}
 void MainUI::bulletAdsComplite() { ++bulletRewardShown; }
 void MainUI::FillAdsComplited() { ++bundleRewardShown; }
 
@@ -215,6 +228,7 @@ void MainUI::describe(engine::ComponentDescriptor& descriptor) {
         .field("loseWindowsEscape", &MainUI::loseWindowsEscape)
         .field("reloadBar", &MainUI::reloadBar)
         .field("shop", &MainUI::shop)
+        .field("rate_window", &MainUI::rate_window)
         .field("lastChance", &MainUI::lastChance)
         .field("mainAim", &MainUI::mainAim)
         .field("hitBar", &MainUI::hitBar)

@@ -67,8 +67,9 @@ public:
     void LoseUI();
     void ShowSlowBulletBtn();
     void OpenPopupSlowBullet();
-    // Rate window; its answer calls the controller's rate or rateClose.
-    void showStartWindows();
+    // Rate window in place of the win window; its answer calls the controller's rate or rateClose. False when
+    // the level has no rate window: the caller goes on to the next level rather than leave the player stuck.
+    [[nodiscard]] bool showStartWindows();
     // Money label and reward notices the controller's setters send.
     void spendMoneyUI(int amount);
     void claimOnX3Ads(int levelMoney, int headShotMoney);
@@ -125,6 +126,7 @@ public:
     engine::Ref<engine::GameObject> loseWindowsEscape;
     engine::Ref<engine::GameObject> reloadBar;
     engine::Ref<engine::GameObject> shop;
+    engine::Ref<engine::GameObject> rate_window;
     engine::Ref<engine::GameObject> lastChance;
     engine::Ref<AimUI> mainAim;
     engine::Ref<engine::GameObject> hitBar;

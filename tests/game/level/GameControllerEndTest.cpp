@@ -402,6 +402,35 @@ TEST_F(GameControllerEndTest, WinningIntoLevel21OpensTheRateWindowAndClosingItGo
     EXPECT_EQ(GameController::parseTicks(*record.timeToCloseStar), GameController::utcTicks(now));
 }
 
+TEST_F(GameControllerEndTest, TheRateWindowReplacesTheWinWindowAndALevelWithoutOneGoesOn) {
+    const auto now = std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 55);
+    engine->platform().setClock([now] { return now; });
+    for (const bool authored : {true, false}) {
+        SCOPED_TRACE(authored ? "with a rate window" : "without a rate window");
+        TearDown();
+        SetUp();
+        writeLevel(20);
+        GameController& controller = wonLevel();
+        engine::GameObject& win = engine::GameObject::create("VICTORY_window", &ui->transform());
+        ui->winWindows = engine::Ref<engine::GameObject>(win);
+        if (!authored) {
+            engine::destroy(*ui->rate_window);
+            engine->step();
+        }
+        analytics.clear();
+        controller.winBtn();
+        if (authored) {
+            EXPECT_TRUE(ui->rate_window->activeSelf());
+            EXPECT_FALSE(win.activeSelf());
+            EXPECT_TRUE(technicalSteps().empty());
+        } else {
+            // Nothing to answer would leave the player on the won level for good. The next scene may load
+            // inside the call: only the records are read after it.
+            EXPECT_EQ(technicalSteps(), std::vector<std::string>{"20_endLevel"});
+        }
+    }
+}
+
 TEST_F(GameControllerEndTest, FiveStarsOpenTheStorePageAndNeverAskAgain) {
     writeLevel(30);
     GameController& controller = wonLevel();

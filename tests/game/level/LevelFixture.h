@@ -57,6 +57,9 @@ protected:
         controller.hero = engine::Ref<engine::GameObject>(heroObject);
         camera = &engine::GameObject::create("CameraRig").addComponent<game::CameraControll>();
         ui = &engine::GameObject::create("Canvas").addComponent<game::MainUI>();
+        engine::GameObject& rateWindow = engine::GameObject::create("rate_window", &ui->transform());
+        rateWindow.setActive(false);
+        ui->rate_window = engine::Ref<engine::GameObject>(rateWindow);
         ads = &engine::GameObject::create("Ads").addComponent<game::MaxAds>();
         engine::GameObject& stuff = engine::GameObject::create("Level_stuff");
         humans = &engine::GameObject::create("human", &stuff.transform()).transform();
