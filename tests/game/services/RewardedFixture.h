@@ -74,7 +74,9 @@ protected:
     [[nodiscard]] static game::GameController& controller() { return *game::GameController::gameController.get(); }
     [[nodiscard]] static game::MaxAds& ads() { return *game::EntitiesLocator::Instance().maxAds.get(); }
     [[nodiscard]] static game::MainUI& screen() { return *controller().MainUI().get(); }
-    [[nodiscard]] bool rewardedReady() const { return services.mediation->isRewardedAdReady(settings.rewardedAdUnitId); }
+    [[nodiscard]] bool rewardedReady() const {
+        return services.mediation->isRewardedAdReady(settings.rewardedAdUnitId);
+    }
     [[nodiscard]] static bool musicPlaying() {
         const engine::AudioSource* music = controller().backGraundMusic.get();
         return music != nullptr && music->isPlaying();

@@ -41,43 +41,60 @@ protected:
     static void openUpgradeWindow(RewardedPlacementsTest& fixture);
     void useUpTheLoadedAd();
 
-    static Placement offer(std::string name, std::function<Show(MaxAds&)> ask, std::function<int()> probe) {
+    static Placement offer(std::string name, std::function<Show(MaxAds&)> ask, std::function<int()> probe,
+                           std::function<void(RewardedPlacementsTest&)> prepare = {}) {
         Placement p;
         p.placement = std::move(name);
         p.ask = std::move(ask);
         p.probe = std::move(probe);
+        if (prepare) {
+            p.prepare = std::move(prepare);
+        }
         return p;
     }
 
     static std::vector<Placement> placements() {
-        auto healOrDamage = [] { return controller().HeroHealthLevel() + controller().HeroDamageLevel(); };
-        std::vector<Placement> all{
-            offer("continue_btn", [](MaxAds& a) { return a.showAdsContinue(); }, [] { return controller().ContinueThisLevel(); }),
-            offer("bundle", [](MaxAds& a) { return a.showAdsBundle(); }, [] { return screen().bundleRewardShown; }),
-            offer("aimUpdate", [](MaxAds& a) { return a.showAdsAim(); }, [] { return controller().AimSpeedLevel(); }),
-            offer("healUpdate", [](MaxAds& a) { return a.showAdsHealOrDamge("heal"); }, healOrDamage),
-            offer("damageUpdate", [](MaxAds& a) { return a.showAdsHealOrDamge("damage"); }, healOrDamage),
-            offer("reloadUpdate", [](MaxAds& a) { return a.showAdsReload(); }, [] { return controller().ReloadSpeedLevel(); }),
-            offer("bulletUpdate", [](MaxAds& a) { return a.showAdsBullet(); }, [] { return screen().bulletRewardShown; }),
-            offer("bonus_x3", [](MaxAds& a) { return a.showAdsXXMoney(3); }, [] { return controller().MoneyForLevel(); }),
-            offer("bonus_x5", [](MaxAds& a) { return a.showAdsXXMoney(5); }, [] { return controller().MoneyForLevel(); }),
-            offer("free_money_btn", [](MaxAds& a) { return a.showAdsFreeMoney(); }, [] { return controller().Money(); }),
-            offer("skip_level_btn", [](MaxAds& a) { return a.showAdsSkipLevel(); },
-                  [] { return controller().LevelWIN() ? 1 : 0; }),
+        const auto continueCount = [] { return controller().ContinueThisLevel(); };
+        const auto bundles = [] { return screen().bundleRewardShown; };
+        const auto aimLevel = [] { return controller().AimSpeedLevel(); };
+        const auto healOrDamage = [] { return controller().HeroHealthLevel() + controller().HeroDamageLevel(); };
+        const auto reloadLevel = [] { return controller().ReloadSpeedLevel(); };
+        const auto bullets = [] { return screen().bulletRewardShown; };
+        const auto levelPart = [] { return controller().MoneyForLevel(); };
+        const auto money = [] { return controller().Money(); };
+        const auto won = [] { return controller().LevelWIN() ? 1 : 0; };
+        const auto upgrades = &RewardedPlacementsTest::openUpgradeWindow;
+
+        Placement continueBtn =
+            offer("continue_btn", &MaxAds::showAdsContinue, continueCount, &RewardedPlacementsTest::loseTry);
+        continueBtn.continueLevel = true;
+        Placement x3 = offer(
+            "bonus_x3", [](MaxAds& a) { return a.showAdsXXMoney(3); }, levelPart, &RewardedPlacementsTest::win);
+        x3.granted = [](int before) { return before * 3; };
+        Placement x5 = offer(
+            "bonus_x5", [](MaxAds& a) { return a.showAdsXXMoney(5); }, levelPart, &RewardedPlacementsTest::win);
+        x5.granted = [](int before) { return before * 5; };
+        Placement freeMoney = offer("free_money_btn", &MaxAds::showAdsFreeMoney, money);
+        freeMoney.granted = [](int before) { return before + 300; };
+        Placement skip = offer("skip_level_btn", &MaxAds::showAdsSkipLevel, won,
+                               [](RewardedPlacementsTest&) { screen().showSkipBtn(); });
+        skip.skipLevel = true;
+
+        return {
+            continueBtn,
+            offer("bundle", &MaxAds::showAdsBundle, bundles),
+            offer("aimUpdate", &MaxAds::showAdsAim, aimLevel),
+            offer(
+                "healUpdate", [](MaxAds& a) { return a.showAdsHealOrDamge("heal"); }, healOrDamage, upgrades),
+            offer(
+                "damageUpdate", [](MaxAds& a) { return a.showAdsHealOrDamge("damage"); }, healOrDamage, upgrades),
+            offer("reloadUpdate", &MaxAds::showAdsReload, reloadLevel),
+            offer("bulletUpdate", &MaxAds::showAdsBullet, bullets),
+            x3,
+            x5,
+            freeMoney,
+            skip,
         };
-        all[0].prepare = &RewardedPlacementsTest::loseTry;
-        all[0].continueLevel = true;
-        for (std::size_t i : {7u, 8u}) {
-            const int k = i == 7u ? 3 : 5;
-            all[i].granted = [k](int before) { return before * k; };
-            all[i].prepare = &RewardedPlacementsTest::win;
-        }
-        all[3].prepare = &RewardedPlacementsTest::openUpgradeWindow;
-        all[4].prepare = &RewardedPlacementsTest::openUpgradeWindow;
-        all[9].granted = [](int before) { return before + 300; };
-        all[10].prepare = [](RewardedPlacementsTest&) { screen().showSkipBtn(); };
-        all[10].skipLevel = true;
-        return all;
     }
 };
 
@@ -111,9 +128,9 @@ void RewardedPlacementsTest::loseTry(RewardedPlacementsTest& fixture) {
 // Every way the SDK can answer a show, and what the player must get for it.
 struct Outcome {
     const char* name;
-    bool filled;          // false: no rewarded ad was loaded when the button was pressed
+    bool filled; // false: no rewarded ad was loaded when the button was pressed
     ShowScript script;
-    const char* watch;    // "video_ads_watch" result, or null when none is sent
+    const char* watch; // "video_ads_watch" result, or null when none is sent
 };
 
 std::vector<Outcome> outcomes() {
@@ -216,19 +233,21 @@ TEST_F(RewardedPlacementsTest, APaidImpressionReachesAnalyticsWithTheAdFields) {
     engine->runSeconds(1.0f);
     const auto impression = analytics.named("ad_impression");
     ASSERT_EQ(impression.size(), 1u);
-    EXPECT_EQ(impression[0].parameters, (std::vector<sdk::AnalyticsParameter>{{"ad_platform", settings.mediationPlatformName},
-                                                                              {"ad_source", "Prairie"},
-                                                                              {"ad_unit_name", settings.rewardedAdUnitId},
-                                                                              {"ad_format", "REWARDED"},
-                                                                              {"value", 0.031},
-                                                                              {"currency", "USD"}}));
+    EXPECT_EQ(impression[0].parameters,
+              (std::vector<sdk::AnalyticsParameter>{{"ad_platform", settings.mediationPlatformName},
+                                                    {"ad_source", "Prairie"},
+                                                    {"ad_unit_name", settings.rewardedAdUnitId},
+                                                    {"ad_format", "REWARDED"},
+                                                    {"value", 0.031},
+                                                    {"currency", "USD"}}));
     std::vector<std::string> order;
     for (const sdk::AnalyticsEvent& event : analytics.events()) {
         if (event.name.rfind("video_ads_", 0) == 0 || event.name == "ad_impression") {
             order.push_back(event.name);
         }
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"video_ads_available", "video_ads_started", "ad_impression", "video_ads_watch"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"video_ads_available", "video_ads_started", "ad_impression",
+                                               "video_ads_watch"}));
 }
 
 TEST_F(RewardedPlacementsTest, TapsWhileAnAdIsPendingDoNothingAndTheRewardComesOnce) {
