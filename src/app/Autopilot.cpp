@@ -170,16 +170,17 @@ bool Autopilot::handleWindows() {
     if (ui == nullptr) {
         return false;
     }
-    if (handleWin(*ui)) {
-        return true;
-    }
-    if (handleLose(*ui)) {
-        return true;
-    }
+    // The upgrade window opens over the win window after the claim.
     if (activeInHierarchy(ui->updateWindows)) {
         if (windowWait_ == 0) {
             tapCloseIn(*ui->updateWindows.get());
         }
+        return true;
+    }
+    if (handleWin(*ui)) {
+        return true;
+    }
+    if (handleLose(*ui)) {
         return true;
     }
     if (const engine::GameObject* offline = ui->NoInternetWindow(); offline != nullptr && offline->activeInHierarchy()) {
@@ -187,6 +188,15 @@ bool Autopilot::handleWindows() {
             tap(pathOf(*offline) + "/Retry");
         }
         return true;
+    }
+    // Any other window that came up (rate us, settings, an offer): out through its close button, as a player
+    // who only wants to play would.
+    for (const engine::Transform* child : ui->transform().children()) {
+        const engine::GameObject& window = child->gameObject();
+        if (window.activeInHierarchy() && contains(lower(window.name()), "window") && windowWait_ == 0 &&
+            tapCloseIn(window)) {
+            return true;
+        }
     }
     return false;
 }

@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -84,7 +85,6 @@ TEST_F(PlayCommandTest, BadArgumentsPrintOneLineAndExitTwoWithoutWritingAnything
         {"--level", "0"},
         {"--level", "two"},
         {"--level", "1.5"},
-        {"--level", "99"}, // no scene for it in this build
         {"--levels", "0"},
         {"--levels", "-3"},
         {"--seed", "-1"},
@@ -162,9 +162,11 @@ TEST_F(PlayCommandTest, DefaultsAndTheDataFolderRule) {
 // --- Playing ----------------------------------------------------------------------------------------------------
 
 TEST_F(PlayCommandTest, TheAutopilotWinsEachSampleRifleLevelAndTheProgressFileMovesOn) {
+    // Each distinct level scene once (later levels reuse the sample scenes under their own names).
     std::vector<int> levels;
+    std::set<std::string> files;
     for (const engine::BuildScene& scene : engine::BuildList::load(sagebrush::test::contentDir()).scenes()) {
-        if (scene.index >= 1 && scene.index <= game::StaticSetting::MaxLevel) {
+        if (scene.index >= 1 && scene.index <= game::StaticSetting::MaxLevel && files.insert(scene.file).second) {
             levels.push_back(scene.index);
         }
     }
