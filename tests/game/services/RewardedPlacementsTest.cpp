@@ -137,7 +137,8 @@ std::vector<Outcome> outcomes() {
     return {
         {"reward then hidden", true, ShowScript::rewardThenHidden(), "watched"},
         {"hidden then reward", true, ShowScript::hiddenThenReward(), "watched"},
-        {"early close", true, ShowScript::hiddenOnly(), "canceled"},
+        {"hidden only", true, ShowScript::hiddenOnly(), "canceled"},
+        {"early close", true, {}, "canceled"}, // the stand-in's own early-close behaviour, unscripted
         {"clicked then closed", true, ShowScript::clickedThenHidden(), "canceled"},
         {"display failure", true, ShowScript::displayFailed(-23), "canceled"},
         {"no ad ready", false, {}, nullptr},
@@ -151,7 +152,10 @@ TEST_F(RewardedPlacementsTest, EveryPlacementGrantsOnceAfterAWatchedAdAndNeverOt
             game::LostTryMarker::remove();
             ASSERT_NO_FATAL_FAILURE(loadLevel());
             p.prepare(*this);
-            if (o.filled) {
+            const bool earlyClose = std::string(o.name) == "early close";
+            if (earlyClose) {
+                services.mediation->setBehaviour(sdk::AdBehaviour(sdk::AdBehaviour::Profile::EarlyClose));
+            } else if (o.filled) {
                 services.mediation->scriptShow(AdFormat::Rewarded, o.script);
             } else {
                 ASSERT_NO_FATAL_FAILURE(useUpTheLoadedAd());
