@@ -35,6 +35,10 @@ struct Placement {
 };
 
 class RewardedPlacementsTest : public RewardedFixture {
+public:
+    static std::vector<Placement> placements();
+    [[nodiscard]] static std::string placementName(std::size_t index) { return placements().at(index).placement; }
+
 protected:
     static void win(RewardedPlacementsTest& fixture);
     static void loseTry(RewardedPlacementsTest& fixture);
@@ -52,51 +56,51 @@ protected:
         }
         return p;
     }
-
-    static std::vector<Placement> placements() {
-        const auto continueCount = [] { return controller().ContinueThisLevel(); };
-        const auto bundles = [] { return screen().bundleRewardShown; };
-        const auto aimLevel = [] { return controller().AimSpeedLevel(); };
-        const auto healOrDamage = [] { return controller().HeroHealthLevel() + controller().HeroDamageLevel(); };
-        const auto reloadLevel = [] { return controller().ReloadSpeedLevel(); };
-        const auto bullets = [] { return screen().bulletRewardShown; };
-        const auto levelPart = [] { return controller().MoneyForLevel(); };
-        const auto money = [] { return controller().Money(); };
-        const auto won = [] { return controller().LevelWIN() ? 1 : 0; };
-        const auto upgrades = &RewardedPlacementsTest::openUpgradeWindow;
-
-        Placement continueBtn =
-            offer("continue_btn", &MaxAds::showAdsContinue, continueCount, &RewardedPlacementsTest::loseTry);
-        continueBtn.continueLevel = true;
-        Placement x3 = offer(
-            "bonus_x3", [](MaxAds& a) { return a.showAdsXXMoney(3); }, levelPart, &RewardedPlacementsTest::win);
-        x3.granted = [](int before) { return before * 3; };
-        Placement x5 = offer(
-            "bonus_x5", [](MaxAds& a) { return a.showAdsXXMoney(5); }, levelPart, &RewardedPlacementsTest::win);
-        x5.granted = [](int before) { return before * 5; };
-        Placement freeMoney = offer("free_money_btn", &MaxAds::showAdsFreeMoney, money);
-        freeMoney.granted = [](int before) { return before + 300; };
-        Placement skip = offer("skip_level_btn", &MaxAds::showAdsSkipLevel, won,
-                               [](RewardedPlacementsTest&) { screen().showSkipBtn(); });
-        skip.skipLevel = true;
-
-        return {
-            continueBtn,
-            offer("bundle", &MaxAds::showAdsBundle, bundles),
-            offer("aimUpdate", &MaxAds::showAdsAim, aimLevel),
-            offer(
-                "healUpdate", [](MaxAds& a) { return a.showAdsHealOrDamge("heal"); }, healOrDamage, upgrades),
-            offer(
-                "damageUpdate", [](MaxAds& a) { return a.showAdsHealOrDamge("damage"); }, healOrDamage, upgrades),
-            offer("reloadUpdate", &MaxAds::showAdsReload, reloadLevel),
-            offer("bulletUpdate", &MaxAds::showAdsBullet, bullets),
-            x3,
-            x5,
-            freeMoney,
-            skip,
-        };
-    }
 };
+
+std::vector<Placement> RewardedPlacementsTest::placements() {
+    const auto continueCount = [] { return controller().ContinueThisLevel(); };
+    const auto bundles = [] { return screen().bundleRewardShown; };
+    const auto aimLevel = [] { return controller().AimSpeedLevel(); };
+    const auto healOrDamage = [] { return controller().HeroHealthLevel() + controller().HeroDamageLevel(); };
+    const auto reloadLevel = [] { return controller().ReloadSpeedLevel(); };
+    const auto bullets = [] { return screen().bulletRewardShown; };
+    const auto levelPart = [] { return controller().MoneyForLevel(); };
+    const auto money = [] { return controller().Money(); };
+    const auto won = [] { return controller().LevelWIN() ? 1 : 0; };
+    const auto upgrades = &RewardedPlacementsTest::openUpgradeWindow;
+
+    Placement continueBtn =
+        offer("continue_btn", &MaxAds::showAdsContinue, continueCount, &RewardedPlacementsTest::loseTry);
+    continueBtn.continueLevel = true;
+    Placement x3 = offer(
+        "bonus_x3", [](MaxAds& a) { return a.showAdsXXMoney(3); }, levelPart, &RewardedPlacementsTest::win);
+    x3.granted = [](int before) { return before * 3; };
+    Placement x5 = offer(
+        "bonus_x5", [](MaxAds& a) { return a.showAdsXXMoney(5); }, levelPart, &RewardedPlacementsTest::win);
+    x5.granted = [](int before) { return before * 5; };
+    Placement freeMoney = offer("free_money_btn", &MaxAds::showAdsFreeMoney, money);
+    freeMoney.granted = [](int before) { return before + 300; };
+    Placement skip = offer("skip_level_btn", &MaxAds::showAdsSkipLevel, won,
+                           [](RewardedPlacementsTest&) { screen().showSkipBtn(); });
+    skip.skipLevel = true;
+
+    return {
+        continueBtn,
+        offer("bundle", &MaxAds::showAdsBundle, bundles),
+        offer("aimUpdate", &MaxAds::showAdsAim, aimLevel),
+        offer(
+            "healUpdate", [](MaxAds& a) { return a.showAdsHealOrDamge("heal"); }, healOrDamage, upgrades),
+        offer(
+            "damageUpdate", [](MaxAds& a) { return a.showAdsHealOrDamge("damage"); }, healOrDamage, upgrades),
+        offer("reloadUpdate", &MaxAds::showAdsReload, reloadLevel),
+        offer("bulletUpdate", &MaxAds::showAdsBullet, bullets),
+        x3,
+        x5,
+        freeMoney,
+        skip,
+    };
+}
 
 void RewardedPlacementsTest::win(RewardedPlacementsTest& fixture) {
     killOpponents();
@@ -145,88 +149,98 @@ std::vector<Outcome> outcomes() {
     };
 }
 
-TEST_F(RewardedPlacementsTest, EveryPlacementGrantsOnceAfterAWatchedAdAndNeverOtherwise) {
-    for (const Placement& p : placements()) {
-        for (const Outcome& o : outcomes()) {
-            SCOPED_TRACE(p.placement + " / " + o.name);
-            game::LostTryMarker::remove();
-            ASSERT_NO_FATAL_FAILURE(loadLevel());
-            p.prepare(*this);
-            const bool earlyClose = std::string(o.name) == "early close";
-            if (earlyClose) {
-                services.mediation->setBehaviour(sdk::AdBehaviour(sdk::AdBehaviour::Profile::EarlyClose));
-            } else if (o.filled) {
-                services.mediation->scriptShow(AdFormat::Rewarded, o.script);
-            } else {
-                ASSERT_NO_FATAL_FAILURE(useUpTheLoadedAd());
-            }
-            const bool watched = o.watch != nullptr && std::string(o.watch) == "watched";
-            const int levelNumber = p.continueLevel ? controller().CurrLevel() : controller().CurrLevel() - 1;
-            const int before = p.probe();
-            const int loads = rewardedLoads();
-            game::TimerForAds::_timer = 7.0f;
-            analytics.clear();
-            log.clear();
+// One case per placement, each played against every outcome.
+class RewardedPlacementTable : public RewardedPlacementsTest, public ::testing::WithParamInterface<std::size_t> {};
 
-            ASSERT_TRUE(musicPlaying());
-            const Show answer = p.ask(ads());
-            EXPECT_EQ(answer, o.filled ? Show::Shown : Show::NotReady);
-            services.mediation->setBehaviour(sdk::AdBehaviour{});
-            if (o.filled) {
-                EXPECT_FALSE(musicPlaying()) << "the music pauses under the ad";
-                EXPECT_EQ(p.probe(), before) << "nothing before the SDK answers";
-            }
-            engine->runSeconds(1.0f);
-
-            EXPECT_EQ(all("video_ads_available"),
-                      std::vector<Texts>{adFields(p.placement, o.filled ? "success" : "not_available")});
-            EXPECT_EQ(all("video_ads_started").size(), o.filled ? 1u : 0u);
-            if (o.filled) {
-                EXPECT_EQ(all("video_ads_started")[0], adFields(p.placement, "start"));
-            }
-            if (o.watch != nullptr && !(p.continueLevel && !watched)) {
-                EXPECT_EQ(all("video_ads_watch"), std::vector<Texts>{watchFields(p.placement, o.watch, levelNumber)});
-            } else {
-                EXPECT_EQ(all("video_ads_watch").size(), o.watch != nullptr ? 1u : 0u);
-            }
-            EXPECT_GE(rewardedLoads(), loads + 1) << "the next ad is requested";
-
-            if (p.continueLevel && !watched) {
-                // The lost try ends in a restart, never in a lose window waiting for nothing.
-                EXPECT_TRUE(game::LostTryMarker::exists());
-                continue;
-            }
-            EXPECT_EQ(p.probe(), watched ? p.granted(before) : before);
-            EXPECT_FALSE(ads().isRewardedPending());
-            EXPECT_EQ(game::TimerForAds::_timer < 7.0f, watched) << "only a paid reward restarts the cool-down";
-            if (!p.continueLevel) {
-                EXPECT_FALSE(game::LostTryMarker::exists());
-            }
-            if (p.skipLevel) {
-                EXPECT_EQ(screen().skipButtonShown, !o.filled) << "a shown skip ad removes the offer, watched or not";
-            }
-            if (o.filled && !watched && std::string(o.name) == "display failure") {
-                EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "failed to display"));
-                EXPECT_TRUE(analytics.named("ad_impression").empty());
-            }
-            if (!p.skipLevel && !p.continueLevel) {
-                EXPECT_TRUE(musicPlaying()) << "the music resumes";
-            }
-
-            // The next ad of another placement pays that placement alone: nothing of this request is left behind.
-            ASSERT_TRUE(runUntil([] { return ads().getIsLoadRevard(); }, 3.0f));
-            const int after = p.probe();
-            const bool moneyCase = p.placement == "free_money_btn";
-            const int otherBefore = moneyCase ? screen().bundleRewardShown : controller().Money();
-            services.mediation->scriptShow(AdFormat::Rewarded, ShowScript::rewardThenHidden());
-            EXPECT_EQ(moneyCase ? ads().showAdsBundle() : ads().showAdsFreeMoney(), Show::Shown);
-            engine->runSeconds(1.0f);
-            EXPECT_EQ(p.probe(), after);
-            EXPECT_EQ(moneyCase ? screen().bundleRewardShown : controller().Money(),
-                      moneyCase ? otherBefore + 1 : otherBefore + 300);
+TEST_P(RewardedPlacementTable, GrantsOnceAfterAWatchedAdAndNeverOtherwise) {
+    const Placement p = placements().at(GetParam());
+    for (const Outcome& o : outcomes()) {
+        SCOPED_TRACE(p.placement + " / " + o.name);
+        game::LostTryMarker::remove();
+        ASSERT_NO_FATAL_FAILURE(loadLevel());
+        p.prepare(*this);
+        const bool earlyClose = std::string(o.name) == "early close";
+        if (earlyClose) {
+            services.mediation->setBehaviour(sdk::AdBehaviour(sdk::AdBehaviour::Profile::EarlyClose));
+        } else if (o.filled) {
+            services.mediation->scriptShow(AdFormat::Rewarded, o.script);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(useUpTheLoadedAd());
         }
+        const bool watched = o.watch != nullptr && std::string(o.watch) == "watched";
+        const int levelNumber = p.continueLevel ? controller().CurrLevel() : controller().CurrLevel() - 1;
+        const int before = p.probe();
+        const int loads = rewardedLoads();
+        game::TimerForAds::_timer = 7.0f;
+        analytics.clear();
+        log.clear();
+
+        ASSERT_TRUE(musicPlaying());
+        const Show answer = p.ask(ads());
+        EXPECT_EQ(answer, o.filled ? Show::Shown : Show::NotReady);
+        services.mediation->setBehaviour(sdk::AdBehaviour{});
+        if (o.filled) {
+            EXPECT_FALSE(musicPlaying()) << "the music pauses under the ad";
+            EXPECT_EQ(p.probe(), before) << "nothing before the SDK answers";
+        }
+        engine->runSeconds(1.0f);
+
+        EXPECT_EQ(all("video_ads_available"),
+                  std::vector<Texts>{adFields(p.placement, o.filled ? "success" : "not_available")});
+        EXPECT_EQ(all("video_ads_started").size(), o.filled ? 1u : 0u);
+        if (o.filled) {
+            EXPECT_EQ(all("video_ads_started")[0], adFields(p.placement, "start"));
+        }
+        if (o.watch != nullptr && !(p.continueLevel && !watched)) {
+            EXPECT_EQ(all("video_ads_watch"), std::vector<Texts>{watchFields(p.placement, o.watch, levelNumber)});
+        } else {
+            EXPECT_EQ(all("video_ads_watch").size(), o.watch != nullptr ? 1u : 0u);
+        }
+        EXPECT_GE(rewardedLoads(), loads + 1) << "the next ad is requested";
+
+        if (p.continueLevel && !watched) {
+            // The lost try ends in a restart, never in a lose window waiting for nothing.
+            EXPECT_TRUE(game::LostTryMarker::exists());
+            continue;
+        }
+        EXPECT_EQ(p.probe(), watched ? p.granted(before) : before);
+        EXPECT_FALSE(ads().isRewardedPending());
+        EXPECT_EQ(game::TimerForAds::_timer < 7.0f, watched) << "only a paid reward restarts the cool-down";
+        if (!p.continueLevel) {
+            EXPECT_FALSE(game::LostTryMarker::exists());
+        }
+        if (p.skipLevel) {
+            EXPECT_EQ(screen().skipButtonShown, !o.filled) << "a shown skip ad removes the offer, watched or not";
+        }
+        if (o.filled && !watched && std::string(o.name) == "display failure") {
+            EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "failed to display"));
+            EXPECT_TRUE(analytics.named("ad_impression").empty());
+        }
+        if (!p.skipLevel && !p.continueLevel) {
+            EXPECT_TRUE(musicPlaying()) << "the music resumes";
+        }
+
+        // The next ad of another placement pays that placement alone: nothing of this request is left behind.
+        ASSERT_TRUE(runUntil([] { return ads().getIsLoadRevard(); }, 3.0f));
+        const int after = p.probe();
+        const bool moneyCase = p.placement == "free_money_btn";
+        const int otherBefore = moneyCase ? screen().bundleRewardShown : controller().Money();
+        services.mediation->scriptShow(AdFormat::Rewarded, ShowScript::rewardThenHidden());
+        EXPECT_EQ(moneyCase ? ads().showAdsBundle() : ads().showAdsFreeMoney(), Show::Shown);
+        engine->runSeconds(1.0f);
+        EXPECT_EQ(p.probe(), after);
+        EXPECT_EQ(moneyCase ? screen().bundleRewardShown : controller().Money(),
+                  moneyCase ? otherBefore + 1 : otherBefore + 300);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Placements, RewardedPlacementTable,
+                         ::testing::Range<std::size_t>(0, RewardedPlacementsTest::placements().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& param) {
+                             std::string name = RewardedPlacementTable::placementName(param.param);
+                             std::erase(name, '_');
+                             return name;
+                         });
 
 TEST_F(RewardedPlacementsTest, APaidImpressionReachesAnalyticsWithTheAdFields) {
     ASSERT_NO_FATAL_FAILURE(loadLevel());
