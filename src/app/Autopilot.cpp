@@ -204,12 +204,13 @@ bool Autopilot::handleWindows() {
 bool Autopilot::handleConsent() {
     const engine::GameObject* accept = engine::ui::findByPath(game::ConsentAcceptPath);
     if (accept == nullptr || !accept->activeInHierarchy()) {
+        consentFrames_ = 0;
         return false;
     }
-    // Like any window, it gets a moment to come up before the tap; a tap that changed nothing is repeated.
+    // Like any window, it gets a moment to come up before the tap (a tap during its entrance reaches a button
+    // that is not wired yet); a tap that changed nothing is repeated.
     if (++consentFrames_ >= kWindowSettleFrames && windowWait_ == 0) {
-        const engine::ui::ClickResult result = engine::ui::click(game::ConsentAcceptPath);
-        if (result) { taps_.emplace_back(game::ConsentAcceptPath); windowWait_ = kAfterTapFrames; }
+        tap(std::string(game::ConsentAcceptPath));
     }
     return true;
 }
@@ -280,11 +281,7 @@ bool Autopilot::handleLose(const game::MainUI& ui) {
             return true;
         }
     }
-    for (const char* restart : {"/RESTART_Button", "/Restart_Button", "/NO_THANKS_Button"}) {
-        if (tap(base + restart)) {
-            return true;
-        }
-    }
+    tap(base + "/RESTART_Button");
     return true;
 }
 
