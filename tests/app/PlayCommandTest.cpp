@@ -165,7 +165,8 @@ TEST_F(PlayCommandTest, TheAutopilotWinsEachSampleRifleLevelAndTheProgressFileMo
     // Each distinct level scene once (later levels reuse the sample scenes under their own names).
     std::vector<int> levels;
     std::set<std::string> files;
-    for (const engine::BuildScene& scene : engine::BuildList::load(sagebrush::test::contentDir()).scenes()) {
+    const engine::BuildList builds = engine::BuildList::load(sagebrush::test::contentDir());
+    for (const engine::BuildScene& scene : builds.scenes()) {
         if (scene.index >= 1 && scene.index <= game::StaticSetting::MaxLevel && files.insert(scene.file).second) {
             levels.push_back(scene.index);
         }
