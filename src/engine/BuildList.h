@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -24,7 +25,10 @@ public:
     [[nodiscard]] const BuildScene* byIndex(int index) const noexcept;
     [[nodiscard]] const BuildScene* byName(std::string_view name) const noexcept;
     [[nodiscard]] int count() const noexcept { return static_cast<int>(scenes_.size()); }
-    [[nodiscard]] const std::vector<BuildScene>& scenes() const noexcept { return scenes_; }
+    [[nodiscard]] const std::vector<BuildScene>& scenes() const& noexcept { return scenes_; }
+    // On a temporary list (`for (auto& s : BuildList::load(dir).scenes())`) the scenes are moved out, so the loop
+    // does not walk a vector that died with the list.
+    [[nodiscard]] std::vector<BuildScene> scenes() && noexcept { return std::move(scenes_); }
 
 private:
     std::vector<BuildScene> scenes_;

@@ -7,6 +7,10 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 namespace sagebrush::test {
 namespace {
 
@@ -285,6 +289,14 @@ TEST_F(Contents, BundledBuildListStartsWithTheLoader) {
     const engine::BuildList list = engine::BuildList::load(contentDir());
     ASSERT_GE(list.count(), 1);
     EXPECT_EQ(list.byIndex(0)->name, "Loader");
+
+    // Walking the scenes of a list that is only a temporary of the loop's own expression.
+    std::vector<std::string> names;
+    for (const engine::BuildScene& scene : engine::BuildList::load(contentDir()).scenes()) {
+        names.push_back(scene.name);
+    }
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(list.count()));
+    EXPECT_EQ(names.front(), "Loader");
 }
 
 } // namespace
