@@ -32,6 +32,7 @@
 #include "sdk/Services.h"
 #include "sdk/SocialSdk.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -226,6 +227,7 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         }
 
         LevelWatch watch(options.dataDir);
+        const auto wallStart = std::chrono::steady_clock::now();
         int played = 0;
         int framesWithoutLevel = 0;
         std::optional<double> scriptEnded;
@@ -283,6 +285,13 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         }
         if (pilot) {
             pilot->liftFinger();
+        }
+        if (options.stats) {
+            const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+            const double simulated = engine::Time::unscaledTimeAsDouble();
+            err << "sagebrush play: " << played << " tries, " << simulated << " game seconds simulated in "
+                << wall.count() << " wall seconds (" << (wall.count() > 0 ? simulated / wall.count() : 0.0)
+                << " per wall second)\n";
         }
         services.settle();
     }

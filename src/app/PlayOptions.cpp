@@ -38,7 +38,7 @@ std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "
 
 const char* PlayOptions::usage() noexcept {
     return "usage: sagebrush play [--data-dir DIR] [--level N] [--levels K] [--seed S] "
-           "[--ads fill|none|flaky|early-close] [--script FILE] [--careless] [--stand-open] [--max-seconds T]";
+           "[--ads fill|none|flaky|early-close] [--script FILE] [--careless] [--stand-open] [--max-seconds T] [--stats]";
 }
 
 PlayOptions::Environment PlayOptions::processEnvironment() {
@@ -100,8 +100,9 @@ PlayOptions::Parse PlayOptions::parse(std::span<const std::string> args, const E
             return std::nullopt;
         };
 
-        if (word == "--careless" || word == "--stand-open") {
-            if (!flag(word == "--careless" ? options.careless : options.standOpen)) {
+        if (word == "--careless" || word == "--stand-open" || word == "--stats") {
+            bool& target = word == "--careless" ? options.careless : word == "--stand-open" ? options.standOpen : options.stats;
+            if (!flag(target)) {
                 return fail(std::string(word) + " takes no value");
             }
             continue;

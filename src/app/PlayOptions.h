@@ -26,6 +26,7 @@ struct PlayOptions {
     std::optional<std::filesystem::path> script; // recorded input instead of the autopilot
     bool careless = false;             // shoot bystanders too
     bool standOpen = false;            // stand in the open and let the hero fall
+    bool stats = false;                // print the simulated and wall seconds of the run to stderr at the end
     float maxSeconds = kDefaultMaxSeconds; // game seconds per try
 
     // Reads an environment variable; empty optional when unset. Tests pass their own.
