@@ -91,7 +91,8 @@ TEST(ProgressFile, TruncatedArcadeFileIsMovedAside) {
     sagebrush::test::TempDir dir;
     const fs::path file = ProgressFile::arcadePath(dir.path());
     auto bytes = bytesOf(sagebrush::test::testFile("game/level/fixtures/arcade-default.bin"));
-    bytes.resize(bytes.size() - 40);
+    ASSERT_GT(bytes.size(), 40u);
+    bytes.erase(bytes.end() - 40, bytes.end());
     put(file, bytes);
     engine::Log::Capture log;
     const auto loaded = ProgressFile::read<game::SaveArcade>(file);
