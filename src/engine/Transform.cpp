@@ -65,6 +65,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         parent_->detachChild(*this);
     }
     parent_ = parent;
+    invalidate();
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
         // An object joins its parent's scene (so a persistent parent takes it along).
@@ -77,6 +78,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         localScale_ = glm::vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
                                 parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
                                 parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z);
+        invalidate();
     }
     GameObject& self = gameObject();
     if (!self.building_) {
@@ -165,18 +167,64 @@ void Transform::setAsLastSibling() {
     }
 }
 
-void Transform::setLocalRotation(const glm::quat& rotation) noexcept { localRotation_ = glm::normalize(rotation); }
-
-glm::vec3 Transform::localEulerAngles() const noexcept { return toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) noexcept { localRotation_ = fromEuler(degrees); }
-
-glm::mat4 Transform::localToWorldMatrix() const noexcept {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
+void Transform::setLocalRotation(const glm::quat& rotation) noexcept {
+    localRotation_ = glm::normalize(rotation);
+    invalidate();
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const noexcept { return glm::inverse(localToWorldMatrix()); }
+glm::vec3 Transform::localEulerAngles() const noexcept { return toEuler(localRotation_); }
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) noexcept {
+    localRotation_ = fromEuler(degrees);
+    invalidate();
+}
+
+void Transform::invalidate() noexcept {
+    if (!worldValid_) {
+        return;
+    }
+    worldValid_ = false;
+    inverseValid_ = false;
+    for (Transform* child : children_) {
+        child->invalidate();
+    }
+}
+
+void Transform::refreshWorld() const noexcept {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_ != nullptr) {
+        if (!parent_->worldValid_) {
+            parent_->refreshWorld();
+        }
+        world_ = parent_->world_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldValid_ = true;
+    inverseValid_ = false;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const noexcept {
+    if (!worldValid_) {
+        refreshWorld();
+    }
+    return world_;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const noexcept {
+    if (!worldValid_) {
+        refreshWorld();
+    }
+    if (!inverseValid_) {
+        inverseWorld_ = glm::inverse(world_);
+        inverseValid_ = true;
+    }
+    return inverseWorld_;
+}
 
 glm::vec3 Transform::position() const noexcept {
     return parent_ != nullptr ? parent_->transformPoint(localPosition_) : localPosition_;
@@ -184,21 +232,29 @@ glm::vec3 Transform::position() const noexcept {
 
 void Transform::setPosition(const glm::vec3& position) noexcept {
     localPosition_ = parent_ != nullptr ? parent_->inverseTransformPoint(position) : position;
+    invalidate();
 }
 
 glm::quat Transform::rotation() const noexcept {
-    return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!worldValid_) {
+        refreshWorld();
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& rotation) noexcept {
     localRotation_ = glm::normalize(parent_ != nullptr ? glm::inverse(parent_->rotation()) * rotation : rotation);
+    invalidate();
 }
 
 glm::vec3 Transform::eulerAngles() const noexcept { return toEuler(rotation()); }
 void Transform::setEulerAngles(const glm::vec3& degrees) noexcept { setRotation(fromEuler(degrees)); }
 
 glm::vec3 Transform::lossyScale() const noexcept {
-    return parent_ != nullptr ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!worldValid_) {
+        refreshWorld();
+    }
+    return worldScale_;
 }
 
 glm::vec3 Transform::forward() const noexcept { return rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
@@ -256,6 +312,7 @@ void Transform::rotate(const glm::vec3& eulerDegrees, Space relativeTo) noexcept
     const glm::quat delta = fromEuler(eulerDegrees);
     if (relativeTo == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * delta);
+        invalidate();
     } else {
         setRotation(delta * rotation());
     }

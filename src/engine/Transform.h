@@ -32,11 +32,19 @@ public:
     void setAsLastSibling();
 
     [[nodiscard]] glm::vec3 localPosition() const noexcept { return localPosition_; }
-    void setLocalPosition(const glm::vec3& position) noexcept { localPosition_ = position; }
+    void setLocalPosition(const glm::vec3& position) noexcept
+    {
+        localPosition_ = position;
+        invalidate();
+    }
     [[nodiscard]] glm::quat localRotation() const noexcept { return localRotation_; }
     void setLocalRotation(const glm::quat& rotation) noexcept;
     [[nodiscard]] glm::vec3 localScale() const noexcept { return localScale_; }
-    void setLocalScale(const glm::vec3& scale) noexcept { localScale_ = scale; }
+    void setLocalScale(const glm::vec3& scale) noexcept
+    {
+        localScale_ = scale;
+        invalidate();
+    }
     [[nodiscard]] glm::vec3 localEulerAngles() const noexcept;
     void setLocalEulerAngles(const glm::vec3& degrees) noexcept;
 
@@ -78,12 +86,24 @@ private:
     friend class GameObject;
     friend class Engine;
     void detachChild(Transform& child) noexcept;
+    // A local change of this transform (or a new parent) stales the world values of its whole subtree. A clean
+    // transform always has a clean parent, so the walk stops at the first one already stale.
+    void invalidate() noexcept;
+    void refreshWorld() const noexcept;
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+
+    // World values, computed from the chain the first time they are asked for after a change.
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverseWorld_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable bool worldValid_ = false;
+    mutable bool inverseValid_ = false;
 };
 
 } // namespace engine
