@@ -404,7 +404,14 @@ void PhysicsWorld::integrate(float dt)
 
     // Every new pose comes from the poses before the step; they are written parents first, since writing a
     // parent's world pose carries its children along and theirs must then be put back where they belong.
-    stepOrder_.assign(bodies_.begin(), bodies_.end());
+    // A kinematic body nobody moved rides on its transform: nothing to integrate or write back.
+    stepOrder_.clear();
+    for (Rigidbody* body : bodies_) {
+        if (body->isKinematic_ && !body->pendingPosition_ && !body->pendingRotation_)
+            body->grounded_ = false;
+        else
+            stepOrder_.push_back(body);
+    }
     std::stable_sort(stepOrder_.begin(), stepOrder_.end(), [](const Rigidbody* a, const Rigidbody* b) {
         return depthOf(a->transform()) < depthOf(b->transform());
     });
@@ -531,7 +538,8 @@ void PhysicsWorld::updateTriggers()
     // Events go out in the order the triggers were enabled, whatever the sweep order.
     std::sort(candidates_.begin(), candidates_.end());
 
-    std::vector<PendingEvent> enters; // rare; the common step has only stays
+    std::vector<PendingEvent>& enters = enters_; // rare; the common step has only stays
+    enters.clear();
     for (const auto& [ti, oi] : candidates_) {
         const Entry& trigger = entries_[ti];
         const Entry& other = entries_[oi];

@@ -159,6 +159,7 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_; // (trigger, other) entry indices
     std::vector<PendingEvent> events_;
     std::vector<PendingEvent> stays_;
+    std::vector<PendingEvent> enters_;
     std::vector<Rigidbody*> stepOrder_;
     std::vector<StepPose> stepPoses_;
     std::vector<std::vector<const Collider*>> bodyColliders_; // by body slot: its solid colliders
