@@ -1,0 +1,90 @@
+#include "EngineFixture.h"
+
+#include <glm/gtc/epsilon.hpp>
+
+#include <functional>
+#include <string>
+
+namespace sagebrush::test {
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+
+bool near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+
+// World values are cached: every change to a transform or any ancestor must reach a grandchild that was read
+// (and so cached) just before, and the grandchild must read the same as a freshly built chain would.
+struct Change {
+    std::string name;
+    std::function<void(Transform& root, Transform& mid)> apply;
+};
+
+using TransformCache = EngineTest;
+
+TEST_F(TransformCache, EveryLocalChangeUpTheChainReachesACachedGrandchild) {
+    const Change changes[] = {
+        {"root local position", [](Transform& r, Transform&) { r.setLocalPosition({1, 2, 3}); }},
+        {"root world position", [](Transform& r, Transform&) { r.setPosition({-4, 0, 2}); }},
+        {"root local rotation", [](Transform& r, Transform&) { r.setLocalEulerAngles({0, 90, 0}); }},
+        {"root world rotation", [](Transform& r, Transform&) { r.setEulerAngles({30, 0, 0}); }},
+        {"root local scale", [](Transform& r, Transform&) { r.setLocalScale({2, 2, 2}); }},
+        {"root rotate self", [](Transform& r, Transform&) { r.rotate({0, 45, 0}); }},
+        {"root rotate world", [](Transform& r, Transform&) { r.rotate({0, 45, 0}, Transform::Space::World); }},
+        {"root translate", [](Transform& r, Transform&) { r.translate({0, 0, 5}); }},
+        {"root lookAt", [](Transform& r, Transform&) { r.lookAt(glm::vec3{5, 0, 0}); }},
+        {"root rotateAround", [](Transform& r, Transform&) { r.rotateAround({0, 0, 0}, {0, 1, 0}, 90); }},
+        {"mid local rotation", [](Transform&, Transform& m) { m.setLocalRotation(Transform::fromEuler({0, 0, 90})); }},
+        {"mid unparented", [](Transform&, Transform& m) { m.setParent(nullptr, false); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        Transform& root = GameObject::create("root").transform();
+        root.setPosition({10, 0, 0});
+        Transform& mid = GameObject::create("mid", &root).transform();
+        mid.setLocalPosition({0, 1, 0});
+        Transform& leaf = GameObject::create("leaf", &mid).transform();
+        leaf.setLocalPosition({0, 0, 1});
+        (void)leaf.position(); // fill the caches
+        (void)leaf.worldToLocalMatrix();
+
+        change.apply(root, mid);
+
+        // The same chain built fresh from the local values after the change.
+        Transform& freshRoot = GameObject::create("freshRoot").transform();
+        freshRoot.setLocalPosition(root.localPosition());
+        freshRoot.setLocalRotation(root.localRotation());
+        freshRoot.setLocalScale(root.localScale());
+        Transform& freshMid = GameObject::create("freshMid", mid.parent() != nullptr ? &freshRoot : nullptr).transform();
+        freshMid.setLocalPosition(mid.localPosition());
+        freshMid.setLocalRotation(mid.localRotation());
+        Transform& freshLeaf = GameObject::create("freshLeaf", &freshMid).transform();
+        freshLeaf.setLocalPosition(leaf.localPosition());
+
+        EXPECT_TRUE(near(leaf.position(), freshLeaf.position()));
+        EXPECT_TRUE(near(leaf.forward(), freshLeaf.forward()));
+        EXPECT_TRUE(near(leaf.lossyScale(), freshLeaf.lossyScale()));
+        EXPECT_TRUE(near(leaf.inverseTransformPoint({1, 1, 1}), freshLeaf.inverseTransformPoint({1, 1, 1})));
+    }
+}
+
+TEST_F(TransformCache, ReparentingKeepsTheWorldPoseAndFollowsTheNewParent) {
+    Transform& a = GameObject::create("a").transform();
+    a.setPosition({5, 0, 0});
+    Transform& b = GameObject::create("b").transform();
+    b.setPosition({0, 0, 5});
+    b.setEulerAngles({0, 90, 0});
+    Transform& child = GameObject::create("child", &a).transform();
+    child.setLocalPosition({1, 0, 0});
+    ASSERT_TRUE(near(child.position(), {6, 0, 0}));
+
+    child.setParent(&b, true);
+    EXPECT_TRUE(near(child.position(), {6, 0, 0}));
+    a.setPosition({100, 0, 0});
+    EXPECT_TRUE(near(child.position(), {6, 0, 0})) << "the old parent no longer moves it";
+    b.setPosition({0, 0, 6});
+    EXPECT_TRUE(near(child.position(), {6, 0, 1})) << "the new parent does";
+}
+
+} // namespace
+} // namespace sagebrush::test
