@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/hero/RecoilTemplates.h"
 #include "game/hero/RiflesTemplates.h"
+#include "game/level/MyDebug.h"
 
 #include <algorithm>
 
@@ -46,6 +47,12 @@ protected:
 };
 
 TEST_F(RifleShotTest, AHeadShotKillsAndTheCounterShowsTheKill) {
+    // The shot's developer line is silent by default in optimised builds.
+    struct DeveloperLog {
+        bool was = game::MyDebug::isEnabled();
+        DeveloperLog() { game::MyDebug::setEnabled(true); }
+        ~DeveloperLog() { game::MyDebug::setEnabled(was); }
+    } const developerLog;
     loadLevel("level_1");
     game::Human* bandit = human("bandit_1");
     ASSERT_NE(bandit, nullptr);

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "game/hero/CameraControll.h"
 #include "game/hero/HeroController.h"
 #include "game/level/GameController.h"
@@ -35,6 +36,7 @@ protected:
         config.contentFolder = contentDir();
         config.dataFolder = data.path();
         engine = std::make_unique<engine::Engine>(config);
+        engine::installUi(*engine); // the bundled level scenes carry canvases
     }
     void TearDown() override { engine.reset(); }
 
