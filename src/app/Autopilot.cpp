@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerActions.h"
+#include "engine/ui/Text.h"
 #include "game/hero/CameraControll.h"
 #include "game/level/CivilBase.h"
 #include "game/level/GameController.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 namespace app {
 
@@ -172,11 +174,12 @@ bool Autopilot::handleWindows() {
     }
     // The upgrade window opens over the win window after the claim.
     if (activeInHierarchy(ui->updateWindows)) {
-        if (windowWait_ == 0) {
+        if (windowWait_ == 0 && !buyAffordableUpgrade(*ui, *ui->updateWindows.get())) {
             tapCloseIn(*ui->updateWindows.get());
         }
         return true;
     }
+    upgradesBought_ = 0;
     if (handleWin(*ui)) {
         return true;
     }
@@ -213,6 +216,53 @@ bool Autopilot::handleConsent() {
         tap(std::string(game::ConsentAcceptPath));
     }
     return true;
+}
+
+namespace {
+
+// The whole number a label shows, as a player reads it; nothing when it shows none.
+std::optional<long long> shownNumber(const engine::Transform* label) {
+    const engine::Text* text = label != nullptr ? label->gameObject().getComponent<engine::Text>() : nullptr;
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    std::string digits;
+    for (const char c : text->visibleText()) {
+        if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+            digits.push_back(c);
+        }
+    }
+    if (digits.empty() || digits.size() > 15) {
+        return std::nullopt;
+    }
+    return std::stoll(digits);
+}
+
+} // namespace
+
+bool Autopilot::buyAffordableUpgrade(const game::MainUI& ui, const engine::GameObject& window) {
+    // Like a player with money to spend: one health or damage step per showing, when the price shown on the button
+    // is no more than the money shown on the screen.
+    constexpr int kMaxBuysPerShowing = 1;
+    if (upgradesBought_ >= kMaxBuysPerShowing) {
+        return false;
+    }
+    const std::optional<long long> money = shownNumber(ui.MoneyText() ? &ui.MoneyText()->transform() : nullptr);
+    if (!money) {
+        return false;
+    }
+    for (const char* panel : {"UpdateHeal", "UpdateDamage"}) {
+        const engine::Transform* button = window.transform().find(std::string(panel) + "/UP_Button");
+        if (button == nullptr || !button->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        const std::optional<long long> price = shownNumber(button->find("MONEY_Text"));
+        if (price && *price > 0 && *price <= *money && tap(pathOf(button->gameObject()))) {
+            ++upgradesBought_;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Autopilot::tapCloseIn(const engine::GameObject& window) {

@@ -72,6 +72,7 @@ private:
     bool handleLose(const game::MainUI& ui);
     bool tap(const std::string& path);
     bool tapCloseIn(const engine::GameObject& window);
+    bool buyAffordableUpgrade(const game::MainUI& ui, const engine::GameObject& window);
     void play();
     void aimStep(game::CameraControll& rig, engine::Camera& camera);
     [[nodiscard]] std::optional<Mark> chooseMark(const game::CameraControll& rig, const engine::Camera& camera) const;
@@ -101,6 +102,7 @@ private:
     engine::Ref<game::CameraControll> rig_;  // the rig of the level being played; a new one resets the state
     int windowWait_ = 0;        // frames to let a window settle before the next tap
     int winFrames_ = 0;         // frames the win window has been open
+    int upgradesBought_ = 0;    // buy presses in the upgrade window showing now
     int loseFrames_ = 0;
     int consentFrames_ = 0;
     std::optional<float> startPitch_; // the aiming head's pitch when the level came up

@@ -224,6 +224,9 @@ TEST_F(PlayCommandTest, FromTheLoaderSeveralLevelsInARowLandInTheProgressFile) {
     EXPECT_EQ(saved.record.currLevel, 4);
     EXPECT_EQ(saved.record.money, money);
     EXPECT_TRUE(saved.record.setGDPR) << "the consent window was accepted on the first run";
+    // Level 3 opens the upgrade window with enough money for one step: the autopilot buys it, as a player would.
+    EXPECT_EQ(saved.record.heroHealthLevel + saved.record.heroDamageLevel, 3);
+    EXPECT_GE(saved.record.money, 0);
 
     // The next launch resumes at the saved level, without the consent window.
     const PlayRun again = play({"--data-dir", dir(), "--levels", "1"});
