@@ -1,6 +1,7 @@
 #include "app/LevelWatch.h"
 
 #include "engine/GameObject.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "game/hero/CameraControll.h"
 #include "game/hero/HeroController.h"
@@ -116,10 +117,20 @@ void LevelWatch::observe(game::GameController& controller) {
     }
     report_.shots = shots;
     lastShotCount_ = shots;
+    constexpr int kLookupEveryFrames = 30;
+    const int scene = engine::SceneManager::activeScene().handle;
+    if (scene != humansScene_ || ++framesSinceLookup_ >= kLookupEveryFrames) {
+        humans_.clear();
+        for (game::Human* human : engine::findObjectsOfType<game::Human>(true)) {
+            humans_.emplace_back(human);
+        }
+        humansScene_ = scene;
+        framesSinceLookup_ = 0;
+    }
     hitPoints_.clear();
-    for (game::Human* human : engine::findObjectsOfType<game::Human>(true)) {
-        if (!human->IsDead()) {
-            hitPoints_.emplace_back(engine::Ref<game::Human>(human), human->CurrHP());
+    for (const engine::Ref<game::Human>& ref : humans_) {
+        if (const game::Human* human = ref.get(); human != nullptr && !human->IsDead()) {
+            hitPoints_.emplace_back(ref, human->CurrHP());
         }
     }
 }

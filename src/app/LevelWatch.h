@@ -53,6 +53,10 @@ private:
     bool lost_ = false;
     int lastShotCount_ = 0;
     std::vector<std::pair<engine::Ref<game::Human>, int>> hitPoints_; // last frame's hit points per opponent
+    // Every opponent of the scene, looked up again when the scene changes or every so often, not every frame.
+    std::vector<engine::Ref<game::Human>> humans_;
+    int humansScene_ = -1;
+    int framesSinceLookup_ = 0;
 };
 
 } // namespace app
