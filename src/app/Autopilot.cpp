@@ -114,7 +114,10 @@ void Autopilot::act() {
     if (windowWait_ > 0) {
         --windowWait_;
     }
-    Rig* rig = engine::findObjectOfType<Rig>();
+    Rig* rig = rig_.get();
+    if (rig == nullptr) {
+        rig = engine::findObjectOfType<Rig>();
+    }
     if (rig != rig_.get()) {
         resetLevel();
         rig_ = engine::Ref<Rig>(rig);
@@ -168,7 +171,10 @@ bool Autopilot::handleWindows() {
     if (handleConsent()) {
         return true;
     }
-    const game::MainUI* ui = engine::findObjectOfType<game::MainUI>();
+    if (!mainUI_) {
+        mainUI_ = engine::Ref<game::MainUI>(engine::findObjectOfType<game::MainUI>());
+    }
+    const game::MainUI* ui = mainUI_.get();
     if (ui == nullptr) {
         return false;
     }
@@ -389,7 +395,10 @@ void Autopilot::play() {
                 return; // nobody to shoot at (yet): stay in cover
             }
         }
-        const game::ButtonToShotUI* button = engine::findObjectOfType<game::ButtonToShotUI>();
+        if (!shotButton_) {
+            shotButton_ = engine::Ref<game::ButtonToShotUI>(engine::findObjectOfType<game::ButtonToShotUI>());
+        }
+        const game::ButtonToShotUI* button = shotButton_.get();
         if (button == nullptr) {
             return;
         }

@@ -17,6 +17,7 @@ class GameObject;
 namespace game {
 class CameraControll;
 class Human;
+class ButtonToShotUI;
 class MainUI;
 } // namespace game
 
@@ -103,6 +104,9 @@ private:
     int windowWait_ = 0;        // frames to let a window settle before the next tap
     int winFrames_ = 0;         // frames the win window has been open
     int upgradesBought_ = 0;    // buy presses in the upgrade window showing now
+    // The scene's screen and shot button, looked up again only once their objects are gone.
+    engine::Ref<game::MainUI> mainUI_;
+    engine::Ref<game::ButtonToShotUI> shotButton_;
     int loseFrames_ = 0;
     int consentFrames_ = 0;
     std::optional<float> startPitch_; // the aiming head's pitch when the level came up
