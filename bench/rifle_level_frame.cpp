@@ -6,7 +6,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "game/level/GameController.h"
-#include "game/level/Human.h"
+#include "game/opponents/Human.h"
 #include "game/services/TimerForAds.h"
 
 #include <benchmark/benchmark.h>

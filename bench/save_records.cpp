@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/arcade/SaveArcade.h"
-#include "game/level/ProgressFile.h"
-#include "game/level/Save.h"
+#include "game/save/SaveArcade.h"
+#include "game/save/ProgressFile.h"
+#include "game/save/Save.h"
 
 namespace {
 

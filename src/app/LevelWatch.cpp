@@ -6,9 +6,9 @@
 #include "game/hero/CameraControll.h"
 #include "game/hero/HeroController.h"
 #include "game/level/GameController.h"
-#include "game/level/Human.h"
-#include "game/level/ProgressFile.h"
-#include "game/level/Save.h"
+#include "game/opponents/Human.h"
+#include "game/save/ProgressFile.h"
+#include "game/save/Save.h"
 #include "game/ui/MainUI.h"
 
 namespace app {

@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/arcade/SaveArcade.h"
-#include "game/level/ProgressFile.h"
-#include "game/level/RecordCodec.h"
-#include "game/level/Save.h"
+#include "game/save/SaveArcade.h"
+#include "game/save/ProgressFile.h"
+#include "game/save/RecordCodec.h"
+#include "game/save/Save.h"
 
 namespace app {
 

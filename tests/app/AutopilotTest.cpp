@@ -10,7 +10,7 @@
 #include "engine/ui/PointerActions.h"
 #include "game/hero/CameraControll.h"
 #include "game/level/GameController.h"
-#include "game/level/Human.h"
+#include "game/opponents/Human.h"
 #include "game/services/TimerForAds.h"
 #include "game/ui/ButtonToShotUI.h"
 #include "support/TestPaths.h"

@@ -3,9 +3,9 @@
 
 #include "engine/BuildList.h"
 #include "engine/Log.h"
-#include "game/level/ProgressFile.h"
+#include "game/save/ProgressFile.h"
 #include "game/level/StaticSetting.h"
-#include "game/level/Save.h"
+#include "game/save/Save.h"
 #include "sdk/LocalAnalytics.h"
 #include "support/TestPaths.h"
 

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "game/arcade/SaveArcade.h"
-#include "game/level/ProgressFile.h"
-#include "game/level/Save.h"
+#include "game/save/SaveArcade.h"
+#include "game/save/ProgressFile.h"
+#include "game/save/Save.h"
 #include "support/RecordSamples.h"
 #include "support/TestPaths.h"
 
@@ -38,7 +38,7 @@ std::vector<std::uint8_t> bytesOf(const fs::path& file) {
 void putText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
 
 TEST(SaveTool, ShowPrintsTheRecordNameFirstThenMembersInFileOrder) {
-    const ToolRun shown = run({"show", sagebrush::test::testFile("game/level/fixtures/save-default.bin").string()});
+    const ToolRun shown = run({"show", sagebrush::test::testFile("game/save/fixtures/save-default.bin").string()});
     ASSERT_EQ(shown.code, 0) << shown.err;
     const auto json = nlohmann::ordered_json::parse(shown.out);
     auto it = json.items().begin();
@@ -107,7 +107,7 @@ TEST(SaveTool, WriteFillsMissingMembersWithDefaults) {
     expected.money = 77;
     expected.queueBandle = std::vector<std::string>{"skin,1"};
     EXPECT_EQ(*game::Save::decode(bytesOf(dir.path() / "s")).value, expected);
-    EXPECT_EQ(bytesOf(dir.path() / "a"), bytesOf(sagebrush::test::testFile("game/level/fixtures/arcade-default.bin")));
+    EXPECT_EQ(bytesOf(dir.path() / "a"), bytesOf(sagebrush::test::testFile("game/save/fixtures/arcade-default.bin")));
 }
 
 TEST(SaveTool, BadInputExitsTwoWithOneLineAndWritesNothing) {

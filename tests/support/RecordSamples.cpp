@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "game/level/RecordCodec.h"
+#include "game/save/RecordCodec.h"
 
 namespace sagebrush::test {
 

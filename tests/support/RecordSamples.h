@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/arcade/SaveArcade.h"
-#include "game/level/Save.h"
+#include "game/save/SaveArcade.h"
+#include "game/save/Save.h"
 
 namespace sagebrush::test {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "game/level/ProgressFile.h"
+#include "game/save/ProgressFile.h"
 
 namespace game {
 

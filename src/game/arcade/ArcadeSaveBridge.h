@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "game/arcade/SaveArcade.h"
+#include "game/save/SaveArcade.h"
 
 namespace game {
 

@@ -20,7 +20,7 @@
 #include "game/hero/RiflesTemplates.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/GameController.h"
-#include "game/level/Human.h"
+#include "game/opponents/Human.h"
 #include "game/level/MyDebug.h"
 #include "game/level/SoundControll.h"
 #include "game/level/StaticSetting.h"

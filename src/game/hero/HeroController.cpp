@@ -15,7 +15,7 @@
 #include "game/hero/RiflesTemplates.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/GameController.h"
-#include "game/level/RagdollController.h"
+#include "game/opponents/RagdollController.h"
 #include "game/level/SoundControll.h"
 #include "game/level/StaticSetting.h"
 #include "game/ui/MainUI.h"

@@ -4,8 +4,8 @@
 #include "engine/GameObject.h"
 #include "engine/Platform.h"
 #include "engine/audio/AudioSource.h"
-#include "game/level/ProgressFile.h"
-#include "game/level/Save.h"
+#include "game/save/ProgressFile.h"
+#include "game/save/Save.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/level/MyDebug.h"
-#include "game/level/ProgressFile.h"
+#include "game/save/ProgressFile.h"
 #include "game/level/StaticSetting.h"
 #include "game/services/ABConfig.h"
 #include "game/services/AttributionObjectScriptMy.h"

@@ -4,7 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
-#include "game/level/Save.h"
+#include "game/save/Save.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,5 @@
 #include "game/level/StaticSetting.h"
+#include "game/save/PrizeQueue.h"
 
 #include "engine/Platform.h"
 #include "engine/Random.h"
@@ -90,11 +91,6 @@ constexpr std::array<int, 24> CostTable = {0,    700,  850,  1730, 2000,  2410, 
                                            3820, 4460, 5150, 5890, 6480,  7310,  8230,  9180,
                                            9940, 11000, 12100, 13280, 14200, 15480, 16810, 18180};
 constexpr int LastTabledCount = static_cast<int>(CostTable.size()) - 1;
-
-bool owned(const std::vector<bool>& flags, int index) {
-    // An entry the array does not hold cannot be granted later, so it is never offered.
-    return index >= static_cast<int>(flags.size()) || flags[static_cast<std::size_t>(index)];
-}
 
 } // namespace
 
@@ -208,54 +204,12 @@ int StaticSetting::getMoneyHeadShotForLevel(int moneyForLevel, int headShot, int
 }
 
 std::vector<std::string> StaticSetting::getQueueBandle(const std::vector<bool>& skin, const std::vector<bool>& rifle) {
-    std::vector<bool> skins(skin.begin(), skin.begin() + std::min<std::ptrdiff_t>(std::ssize(skin), SkinCount));
-    std::vector<bool> rifles(rifle.begin(),
-                             rifle.begin() + std::min<std::ptrdiff_t>(std::ssize(rifle), RifleCount));
-
-    std::vector<std::string> queue;
-    const auto priority = [&queue](std::vector<bool>& flags, int id, std::string_view kind) {
-        if (!owned(flags, id)) {
-            flags[static_cast<std::size_t>(id)] = true;
-            queue.push_back(std::string(kind) + std::to_string(id));
-        }
-    };
-    priority(skins, 1, "skin,");
-    priority(skins, 5, "skin,");
-    priority(rifles, 1, "rifle,");
-    priority(skins, 11, "skin,");
-
-    std::vector<std::string> rifleList;
-    for (int i = 0; i < std::ssize(rifles); ++i) {
-        if (!owned(rifles, i)) {
-            rifleList.push_back("rifle," + std::to_string(i));
-        }
-    }
-    std::vector<std::string> skinList;
-    for (int i = 0; i < std::ssize(skins); ++i) {
-        if (!owned(skins, i)) {
-            skinList.push_back("skin," + std::to_string(i));
-        }
-    }
-    for (std::size_t i = 0; i < std::max(rifleList.size(), skinList.size()); ++i) {
-        if (i < rifleList.size()) {
-            queue.push_back(std::move(rifleList[i]));
-        }
-        if (i < skinList.size()) {
-            queue.push_back(std::move(skinList[i]));
-        }
-    }
-    return queue;
+    return PrizeQueue::build(skin, rifle);
 }
 
 std::vector<std::string>& StaticSetting::addQueueBandleRiffle(const std::vector<bool>& rifleNew,
                                                               std::vector<std::string>& queue) {
-    const int count = std::min<int>(static_cast<int>(std::ssize(rifleNew)), RifleNewCount);
-    for (int i = 0; i < count; ++i) {
-        if (!rifleNew[static_cast<std::size_t>(i)]) {
-            queue.push_back("rifle," + std::to_string(i + RifleCount));
-        }
-    }
-    return queue;
+    return PrizeQueue::appendNewRifles(rifleNew, queue);
 }
 
 bool StaticSetting::isTable(int screenWidth, int screenHeight) noexcept {

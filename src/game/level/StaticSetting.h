@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "game/save/PrizeQueue.h"
+#include "game/save/ProgressFile.h"
+
 namespace game {
 
 class BiomSetting;
@@ -24,8 +27,8 @@ public:
     static constexpr int MaxBulletLevel = 12;
     static constexpr int SlowBulletAddNewLevelCount = 5;
     static constexpr int SlowBulletLevelLoop = 11;
-    static constexpr std::string_view GameFileName = "sniper_relase";
-    static constexpr std::string_view ArcadeGameFileName = "arcede_relase";
+    static constexpr std::string_view GameFileName = ProgressFile::GameFileName;
+    static constexpr std::string_view ArcadeGameFileName = ProgressFile::ArcadeGameFileName;
     static inline bool DevMenuEnable = false;
     static inline bool GranateDamageOnWall = false;
     static inline bool OldMoneyAnimation = true;
@@ -54,9 +57,9 @@ public:
         "15, skin, 11, 80, 100",
     };
 
-    static constexpr int SkinCount = 12;       // hat-and-outfit ownership entries
-    static constexpr int RifleCount = 12;      // first rifle ownership array
-    static constexpr int RifleNewCount = 6;    // second rifle ownership array, ids 12..17
+    static constexpr int SkinCount = PrizeQueue::SkinCount;       // hat-and-outfit ownership entries
+    static constexpr int RifleCount = PrizeQueue::RifleCount;      // first rifle ownership array
+    static constexpr int RifleNewCount = PrizeQueue::RifleNewCount;    // second rifle ownership array, ids 12..17
     static constexpr int HeadShotRollMin = 1;  // inclusive range of the head-shot bonus roll
     static constexpr int HeadShotRollMax = 4;
 

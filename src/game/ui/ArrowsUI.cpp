@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "game/level/Human.h"
+#include "game/opponents/Human.h"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -6,7 +6,7 @@
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/level/Human.h"
+#include "game/opponents/Human.h"
 
 #include <glm/geometric.hpp>
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/level/ProgressFile.h"
+#include "game/save/ProgressFile.h"
 #include "support/TestPaths.h"
 
 namespace {

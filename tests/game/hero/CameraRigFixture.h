@@ -13,7 +13,7 @@
 #include "game/hero/HeroController.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/GameController.h"
-#include "game/level/Human.h"
+#include "game/opponents/Human.h"
 #include "game/services/TimerForAds.h"
 #include "game/ui/MainUI.h"
 

@@ -5,7 +5,7 @@
 #include "game/hero/HeroController.h"
 #include "game/hero/RecoilTemplates.h"
 #include "game/hero/RiflesTemplates.h"
-#include "game/level/RagdollController.h"
+#include "game/opponents/RagdollController.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/hero/RiflesTemplates.h"
 #include "game/level/LostTryMarker.h"
-#include "game/level/ProgressFile.h"
+#include "game/save/ProgressFile.h"
 #include "sdk/LocalServices.h"
 #include "sdk/Services.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/Transform.h"
 #include "game/hero/RiflesTemplates.h"
-#include "game/level/ProgressFile.h"
+#include "game/save/ProgressFile.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "engine/SceneManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/Time.h"
-#include "game/level/ProgressFile.h"
-#include "game/level/WaveManager.h"
+#include "game/save/ProgressFile.h"
+#include "game/opponents/WaveManager.h"
 
 #include <filesystem>
 #include <limits>

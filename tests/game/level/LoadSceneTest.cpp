@@ -4,8 +4,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerActions.h"
 #include "game/level/LoadSceneBoot.h"
-#include "game/level/ProgressFile.h"
-#include "game/level/Save.h"
+#include "game/save/ProgressFile.h"
+#include "game/save/Save.h"
 
 #include <fstream>
 

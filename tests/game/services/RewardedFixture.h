@@ -9,7 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/GameController.h"
-#include "game/level/Human.h"
+#include "game/opponents/Human.h"
 #include "game/level/StaticSetting.h"
 #include "game/services/MaxAds.h"
 #include "game/services/TimerForAds.h"

@@ -1,7 +1,7 @@
 #include "LevelScreenFixture.h"
 
-#include "game/arcade/SaveArcade.h"
-#include "game/level/ProgressFile.h"
+#include "game/save/SaveArcade.h"
+#include "game/save/ProgressFile.h"
 #include "sdk/AdBehaviour.h"
 
 #include <string>

@@ -1,0 +1,185 @@
+#include "game/save/ProgressFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/Log.h"
+
+namespace game {
+
+namespace {
+
+// Files larger than this are not progress files; refusing them keeps a stray huge file from being loaded.
+constexpr std::uintmax_t MaxFileSize = 64u * 1024u * 1024u;
+
+std::string systemError(int code) { return std::strerror(code); }
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    [[nodiscard]] int get() const noexcept { return fd_; }
+    // Closes now so that a failing close (a full disk reported late) is seen.
+    int close() noexcept {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+std::filesystem::path ProgressFile::savePath(const std::filesystem::path& dataFolder) {
+    return dataFolder / std::string(GameFileName);
+}
+
+std::filesystem::path ProgressFile::arcadePath(const std::filesystem::path& dataFolder) {
+    return dataFolder / std::string(ArcadeGameFileName);
+}
+
+std::optional<std::vector<std::uint8_t>> ProgressFile::readBytes(const std::filesystem::path& file,
+                                                                 std::string& error) {
+    error.clear();
+    std::error_code code;
+    const auto status = std::filesystem::status(file, code);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return std::nullopt;
+    }
+    if (code) {
+        error = "it cannot be examined: " + code.message();
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "it is not a regular file";
+        return std::nullopt;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, code);
+    if (code) {
+        error = "its size cannot be read: " + code.message();
+        return std::nullopt;
+    }
+    if (size > MaxFileSize) {
+        error = "it is " + std::to_string(size) + " bytes, far larger than a progress file";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "it cannot be opened";
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+        error = "it could not be read to the end";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string ProgressFile::writeBytes(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+    const std::filesystem::path temporary = file.string() + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return describe(file, "the temporary file " + temporary.string() + " cannot be created: " + systemError(errno));
+    }
+    FileDescriptor out(fd);
+    const auto abandon = [&](const std::string& why) {
+        const int saved = errno;
+        out.close();
+        ::unlink(temporary.c_str());
+        return describe(file, why + ": " + systemError(saved));
+    };
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(out.get(), bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return abandon("writing the temporary file failed");
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(out.get()) != 0) {
+        return abandon("flushing the temporary file failed");
+    }
+    if (out.close() != 0) {
+        const int saved = errno;
+        ::unlink(temporary.c_str());
+        return describe(file, "closing the temporary file failed: " + systemError(saved));
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        const int saved = errno;
+        ::unlink(temporary.c_str());
+        return describe(file, "replacing the file failed: " + systemError(saved));
+    }
+    // Make the rename itself durable; a folder that cannot be flushed still holds a whole file.
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+bool ProgressFile::remove(const std::filesystem::path& file) {
+    std::error_code code;
+    std::filesystem::remove(file, code);
+    if (code) {
+        engine::Log::warning("Progress file ", file.string(), " could not be deleted: ", code.message());
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path ProgressFile::setAside(const std::filesystem::path& file, const std::string& reason) {
+    std::error_code code;
+    for (int n = 1; n < 10000; ++n) {
+        std::filesystem::path aside = file.string() + ".unreadable-" + std::to_string(n);
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, code))) {
+            continue;
+        }
+        std::filesystem::rename(file, aside, code);
+        if (code) {
+            break;
+        }
+        engine::Log::warning("Progress file ", file.string(), " could not be read (", reason, "); kept as ",
+                             aside.string(), " and the game goes on from the defaults");
+        return aside;
+    }
+    engine::Log::error("Progress file ", file.string(), " could not be read (", reason,
+                       ") and could not be moved aside", code ? " (" + code.message() + ")" : std::string(),
+                       "; the game goes on from the defaults and will not overwrite it");
+    return {};
+}
+
+std::string ProgressFile::describe(const std::filesystem::path& file, const std::string& why) {
+    return "Progress file " + file.string() + " was not written: " + why;
+}
+
+std::string ProgressFile::fail(const std::filesystem::path& file, const std::string& why) {
+    return logged(describe(file, why));
+}
+
+std::string ProgressFile::logged(std::string message) {
+    if (!message.empty()) {
+        engine::Log::error(message);
+    }
+    return message;
+}
+
+} // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "game/save/RecordCodec.h"
+
+namespace game {
+
+// Resource kind of the whole arcade mode. mainMoney is the shooting mode's money; none marks an empty slot.
+enum class ResursTypeEnum : std::int32_t {
+    none = 0,
+    wood = 1,
+    rock = 2,
+    woodBoard = 3,
+    arcadeMoney = 4,
+    mainMoney = 5,
+    MoneyCoin = 6,
+};
+
+template <> struct EnumName<ResursTypeEnum> {
+    static constexpr std::string_view value = "ResursController+ResursTypeEnum";
+};
+
+} // namespace game

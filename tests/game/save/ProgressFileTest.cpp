@@ -1,0 +1,140 @@
+#include "game/save/ProgressFile.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "game/save/SaveArcade.h"
+#include "game/save/Save.h"
+#include "support/RecordSamples.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using game::ProgressFile;
+using game::Save;
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<fs::path> filesIn(const fs::path& folder) {
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ProgressFile, NamesTheFilesInTheDataFolder) {
+    EXPECT_EQ(ProgressFile::savePath("/data"), fs::path("/data/sniper_relase"));
+    EXPECT_EQ(ProgressFile::arcadePath("/data"), fs::path("/data/arcede_relase"));
+}
+
+TEST(ProgressFile, MissingFileGivesDefaultsAndWritesNothing) {
+    sagebrush::test::TempDir dir;
+    const auto loaded = ProgressFile::read<Save>(ProgressFile::savePath(dir.path()));
+    EXPECT_EQ(loaded.status, ProgressFile::Status::Missing);
+    EXPECT_EQ(loaded.record, Save{});
+    EXPECT_TRUE(filesIn(dir.path()).empty());
+}
+
+TEST(ProgressFile, WrittenRecordReadsBack) {
+    sagebrush::test::TempDir dir;
+    const fs::path file = ProgressFile::savePath(dir.path());
+    const Save full = sagebrush::test::fullSave();
+    ASSERT_EQ(ProgressFile::write(file, full), "");
+    const auto loaded = ProgressFile::read<Save>(file);
+    EXPECT_EQ(loaded.status, ProgressFile::Status::Read);
+    EXPECT_EQ(loaded.record, full);
+    EXPECT_EQ(filesIn(dir.path()), std::vector<fs::path>{"sniper_relase"}) << "no temporary file left behind";
+}
+
+TEST(ProgressFile, UnreadableFileIsMovedAsideWithItsBytesKept) {
+    sagebrush::test::TempDir dir;
+    const fs::path file = ProgressFile::savePath(dir.path());
+    const std::vector<std::vector<std::uint8_t>> damaged = {
+        {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'},
+        bytesOf(sagebrush::test::testFile("game/save/fixtures/arcade-default.bin")), // the other mode's record
+        {},
+    };
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        put(file, damaged[i]);
+        engine::Log::Capture log;
+        const auto loaded = ProgressFile::read<Save>(file);
+        EXPECT_EQ(loaded.status, ProgressFile::Status::MovedAside);
+        EXPECT_EQ(loaded.record, Save{});
+        EXPECT_FALSE(loaded.reason.empty());
+        const fs::path aside = file.string() + ".unreadable-" + std::to_string(i + 1);
+        EXPECT_EQ(loaded.movedTo, aside);
+        EXPECT_EQ(bytesOf(aside), damaged[i]);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "could not be read"));
+        EXPECT_TRUE(log.contains(loaded.reason));
+    }
+    // The game goes on: the next write starts a fresh file beside the kept ones.
+    ASSERT_EQ(ProgressFile::write(file, Save{}), "");
+    EXPECT_EQ(filesIn(dir.path()).size(), 4u);
+}
+
+TEST(ProgressFile, TruncatedArcadeFileIsMovedAside) {
+    sagebrush::test::TempDir dir;
+    const fs::path file = ProgressFile::arcadePath(dir.path());
+    auto bytes = bytesOf(sagebrush::test::testFile("game/save/fixtures/arcade-default.bin"));
+    ASSERT_GT(bytes.size(), 40u);
+    bytes.erase(bytes.end() - 40, bytes.end());
+    put(file, bytes);
+    engine::Log::Capture log;
+    const auto loaded = ProgressFile::read<game::SaveArcade>(file);
+    EXPECT_EQ(loaded.status, ProgressFile::Status::MovedAside);
+    EXPECT_TRUE(loaded.record.FirstLoad);
+    EXPECT_EQ(bytesOf(loaded.movedTo), bytes);
+}
+
+TEST(ProgressFile, FailedWriteLeavesTheOldFileWhole) {
+    sagebrush::test::TempDir dir;
+    const fs::path file = ProgressFile::savePath(dir.path());
+    ASSERT_EQ(ProgressFile::write(file, Save{}), "");
+    const auto before = bytesOf(file);
+    // A folder where the temporary file would go blocks the write before anything touches the file.
+    fs::create_directory(file.string() + ".tmp");
+    engine::Log::Capture log;
+    const std::string error = ProgressFile::write(file, sagebrush::test::fullSave());
+    EXPECT_NE(error, "");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "was not written"));
+    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_TRUE(fs::is_directory(file.string() + ".tmp")) << "the blocker is not removed";
+    EXPECT_EQ(ProgressFile::read<Save>(file).record, Save{});
+}
+
+TEST(ProgressFile, WriteSetsAsideAnUnreadableFileFirst) {
+    sagebrush::test::TempDir dir;
+    const fs::path file = ProgressFile::savePath(dir.path());
+    const std::vector<std::uint8_t> junk = {1, 2, 3};
+    put(file, junk);
+    engine::Log::Capture log;
+    ASSERT_EQ(ProgressFile::write(file, Save{}), "");
+    EXPECT_EQ(bytesOf(file.string() + ".unreadable-1"), junk);
+    EXPECT_EQ(ProgressFile::read<Save>(file).status, ProgressFile::Status::Read);
+}
+
+TEST(ProgressFile, RemoveDeletesTheFile) {
+    sagebrush::test::TempDir dir;
+    const fs::path file = ProgressFile::savePath(dir.path());
+    ASSERT_EQ(ProgressFile::write(file, Save{}), "");
+    EXPECT_TRUE(ProgressFile::remove(file));
+    EXPECT_EQ(ProgressFile::read<Save>(file).status, ProgressFile::Status::Missing);
+    EXPECT_TRUE(ProgressFile::remove(file)) << "removing what is not there is not a failure";
+}
+
+} // namespace
