@@ -20,8 +20,7 @@ struct Scene {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "sagebrush-bench-physics-queries";
     std::unique_ptr<engine::Engine> engine;
 
-    Scene()
-    {
+    Scene() {
         engine::Log::setEcho(false);
         std::filesystem::create_directories(folder);
         engine::EngineConfig config;
@@ -49,15 +48,13 @@ struct Scene {
         }
         engine->step(0.02f);
     }
-    ~Scene()
-    {
+    ~Scene() {
         engine.reset();
         std::filesystem::remove_all(folder);
     }
 };
 
-void rayDirections(std::vector<glm::vec3>& out)
-{
+void rayDirections(std::vector<glm::vec3>& out) {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
     for (int i = 0; i < 64; ++i) {
@@ -66,8 +63,7 @@ void rayDirections(std::vector<glm::vec3>& out)
     }
 }
 
-void BM_RaycastFirstHit200(benchmark::State& state)
-{
+void BM_RaycastFirstHit200(benchmark::State& state) {
     Scene scene;
     std::vector<glm::vec3> dirs;
     rayDirections(dirs);
@@ -79,8 +75,7 @@ void BM_RaycastFirstHit200(benchmark::State& state)
 }
 BENCHMARK(BM_RaycastFirstHit200);
 
-void BM_RaycastAll200(benchmark::State& state)
-{
+void BM_RaycastAll200(benchmark::State& state) {
     Scene scene;
     std::vector<glm::vec3> dirs;
     rayDirections(dirs);
@@ -92,8 +87,7 @@ void BM_RaycastAll200(benchmark::State& state)
 }
 BENCHMARK(BM_RaycastAll200);
 
-void BM_OverlapSphere200(benchmark::State& state)
-{
+void BM_OverlapSphere200(benchmark::State& state) {
     Scene scene;
     for (auto _ : state) {
         auto found = engine::Physics::overlapSphere({0, 0, 0}, 8.0f);

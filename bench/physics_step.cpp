@@ -23,8 +23,7 @@ public:
     void OnTriggerStay(engine::Collider&) override { ++contacts; }
 };
 
-void BM_PhysicsStep100Bodies50Triggers(benchmark::State& state)
-{
+void BM_PhysicsStep100Bodies50Triggers(benchmark::State& state) {
     engine::Log::setEcho(false);
     const auto folder = std::filesystem::temp_directory_path() / "sagebrush-bench-physics-step";
     std::filesystem::create_directories(folder);

@@ -46,7 +46,8 @@ void rifleLevelFrameThirtyOpponents(benchmark::State& state) {
         }
         engine::GameObject& opponent = engine::instantiate(*prefab, &folder->transform());
         opponent.setName("bench_bandit_" + std::to_string(i));
-        opponent.transform().setPosition({-12.0f + static_cast<float>(i % 10) * 2.5f, 0.0f, 18.0f + static_cast<float>(i / 10) * 4.0f});
+        opponent.transform().setPosition(
+            {-12.0f + static_cast<float>(i % 10) * 2.5f, 0.0f, 18.0f + static_cast<float>(i / 10) * 4.0f});
     }
     engine.runFrames(5);
     if (game::GameController* controller = game::GameController::gameController.get()) {

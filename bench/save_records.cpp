@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/save/SaveArcade.h"
 #include "game/save/ProgressFile.h"
 #include "game/save/Save.h"
+#include "game/save/SaveArcade.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ SaveArcade fullSaveArcade() {
     auto offer = std::make_shared<BlackSmitDataSave>(BlackSmitDataSave::ToolsTypeEnum::PICK, ResursTypeEnum::rock, 25);
     for (int i = 0; i < 40; ++i) {
         auto entry = std::make_shared<BuildSave>(
-            "Place_" + std::to_string(i), true, i % 2 == 0, "Stroika_" + std::to_string(i), "Build_" + std::to_string(i),
+            "Place_" + std::to_string(i), true, i % 2 == 0, "Stroika_" + std::to_string(i),
+            "Build_" + std::to_string(i),
             std::vector<std::shared_ptr<ResursDataSave>>{std::make_shared<ResursDataSave>(ResursTypeEnum::wood, i),
                                                          std::make_shared<ResursDataSave>(ResursTypeEnum::rock, i)},
             static_cast<BuildSave::BuildTypeEnum>(i % 7));
@@ -62,17 +63,16 @@ SaveArcade fullSaveArcade() {
     }
     a.TempSeller = std::make_shared<TemporarySeller>("Place_5", BlackSmitDataSave::ToolsTypeEnum::PICK);
     a.TempSeller->SetBlackSmitData(offer);
-    a.SaveResursToWin = std::vector<std::shared_ptr<ResursDataSave>>{
-        std::make_shared<ResursDataSave>(ResursTypeEnum::arcadeMoney, 9),
-        std::make_shared<ResursDataSave>(ResursTypeEnum::mainMoney, 150),
-        std::make_shared<ResursDataSave>(ResursTypeEnum::MoneyCoin, 3)};
+    a.SaveResursToWin =
+        std::vector<std::shared_ptr<ResursDataSave>>{std::make_shared<ResursDataSave>(ResursTypeEnum::arcadeMoney, 9),
+                                                     std::make_shared<ResursDataSave>(ResursTypeEnum::mainMoney, 150),
+                                                     std::make_shared<ResursDataSave>(ResursTypeEnum::MoneyCoin, 3)};
     return a;
 }
 
 class Folder {
 public:
-    Folder()
-        : path_(std::filesystem::temp_directory_path() / ("sagebrush-bench-" + std::to_string(::getpid()))) {
+    Folder() : path_(std::filesystem::temp_directory_path() / ("sagebrush-bench-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(path_);
     }
     ~Folder() {
@@ -114,10 +114,18 @@ template <class T> void throughFile(benchmark::State& state, const T& value, con
     }
 }
 
-void BM_SaveWrite(benchmark::State& state) { encodeInMemory(state, fullSave()); }
-void BM_SaveRead(benchmark::State& state) { decodeInMemory(state, fullSave()); }
-void BM_SaveArcadeWrite(benchmark::State& state) { encodeInMemory(state, fullSaveArcade()); }
-void BM_SaveArcadeRead(benchmark::State& state) { decodeInMemory(state, fullSaveArcade()); }
+void BM_SaveWrite(benchmark::State& state) {
+    encodeInMemory(state, fullSave());
+}
+void BM_SaveRead(benchmark::State& state) {
+    decodeInMemory(state, fullSave());
+}
+void BM_SaveArcadeWrite(benchmark::State& state) {
+    encodeInMemory(state, fullSaveArcade());
+}
+void BM_SaveArcadeRead(benchmark::State& state) {
+    decodeInMemory(state, fullSaveArcade());
+}
 void BM_SaveFileWriteRead(benchmark::State& state) {
     const Folder folder;
     throughFile(state, fullSave(), ProgressFile::savePath(folder.path()));

@@ -18,7 +18,8 @@ const nrbf::ReadOptions& options() {
         for (const char* item : {"SlowBulletDescription", "BuildSave", "HeroUpgradeData", "QuestData", "ResursDataSave",
                                  "BlackSmitDataSave+ToolsTypeEnum"}) {
             o.acceptedClasses.emplace_back(item);
-            o.acceptedClasses.push_back("System.Collections.Generic.List`1[[" + std::string(item) + ", " + library + "]]");
+            o.acceptedClasses.push_back("System.Collections.Generic.List`1[[" + std::string(item) + ", " + library +
+                                        "]]");
         }
         o.maxItems = 100'000;
         return o;

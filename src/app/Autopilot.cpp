@@ -13,10 +13,10 @@
 #include "engine/ui/PointerActions.h"
 #include "engine/ui/Text.h"
 #include "game/hero/CameraControll.h"
-#include "game/opponents/CivilBase.h"
 #include "game/level/GameController.h"
-#include "game/opponents/Human.h"
 #include "game/level/LoadSceneBoot.h"
+#include "game/opponents/CivilBase.h"
+#include "game/opponents/Human.h"
 #include "game/ui/ButtonToShotUI.h"
 #include "game/ui/MainUI.h"
 
@@ -65,7 +65,9 @@ float wrap180(float degrees) {
     return degrees;
 }
 
-bool contains(const std::string& text, std::string_view piece) { return text.find(piece) != std::string::npos; }
+bool contains(const std::string& text, std::string_view piece) {
+    return text.find(piece) != std::string::npos;
+}
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -192,7 +194,8 @@ bool Autopilot::handleWindows() {
     if (handleLose(*ui)) {
         return true;
     }
-    if (const engine::GameObject* offline = ui->NoInternetWindow(); offline != nullptr && offline->activeInHierarchy()) {
+    if (const engine::GameObject* offline = ui->NoInternetWindow();
+        offline != nullptr && offline->activeInHierarchy()) {
         if (windowWait_ == 0) {
             tap(pathOf(*offline) + "/Retry");
         }
@@ -275,7 +278,8 @@ bool Autopilot::tapCloseIn(const engine::GameObject& window) {
     // The way out of a window the autopilot has no business in: its close (or "no thanks") button.
     for (const engine::Button* button : window.getComponentsInChildren<engine::Button>()) {
         const std::string name = lower(button->gameObject().name());
-        if (contains(name, "close") || contains(name, "exit") || contains(name, "no_thanks") || contains(name, "later")) {
+        if (contains(name, "close") || contains(name, "exit") || contains(name, "no_thanks") ||
+            contains(name, "later")) {
             if (tap(pathOf(button->gameObject()))) {
                 return true;
             }
@@ -436,8 +440,8 @@ void Autopilot::aimStep(Rig& rig, engine::Camera& camera) {
     glm::vec2 wanted{0.0f};
     if (style_.standOpen) {
         // Up into the sky for the alarm shot, then level, out in the open.
-        const glm::vec3 start = rig.OperatorObject() != nullptr ? rig.OperatorObject()->transform().localEulerAngles()
-                                                               : glm::vec3(0.0f);
+        const glm::vec3 start =
+            rig.OperatorObject() != nullptr ? rig.OperatorObject()->transform().localEulerAngles() : glm::vec3(0.0f);
         const float level = startPitch_.value_or(0.0f);
         wanted = {raiseAlarm ? level + rig._limitAngleYMinus : level, wrap180(start.y)};
     } else {
@@ -522,7 +526,9 @@ void Autopilot::aimStep(Rig& rig, engine::Camera& camera) {
     }
 }
 
-bool Autopilot::isBystander(const game::Human& human) const { return human.humanBanditType == Kind::civil; }
+bool Autopilot::isBystander(const game::Human& human) const {
+    return human.humanBanditType == Kind::civil;
+}
 
 std::optional<glm::vec3> Autopilot::aimPoint(const game::Human& human, bool head) const {
     const engine::Transform* part = human.transform().find(head ? "head" : "hips");
@@ -534,7 +540,8 @@ std::optional<glm::vec3> Autopilot::aimPoint(const game::Human& human, bool head
 
 glm::vec2 Autopilot::anglesToward(const Rig& rig, const engine::Camera& camera, const glm::vec3& point) {
     glm::vec3 direction = point - camera.transform().position();
-    if (const engine::GameObject* head = rig.OperatorObject(); head != nullptr && head->transform().parent() != nullptr) {
+    if (const engine::GameObject* head = rig.OperatorObject();
+        head != nullptr && head->transform().parent() != nullptr) {
         direction = head->transform().parent()->inverseTransformDirection(direction);
     }
     const float flat = std::sqrt(direction.x * direction.x + direction.z * direction.z);
@@ -592,8 +599,8 @@ std::optional<Autopilot::Mark> Autopilot::chooseMark(const Rig& rig, const engin
 
 bool Autopilot::hitsAnyone(const engine::Camera& camera) const {
     engine::Physics::syncTransforms();
-    for (const engine::RaycastHit& hit : engine::Physics::raycastAll(camera.transform().position(), camera.transform().forward(),
-                                                                     Rig::kRifleReach, Rig::kShotMask)) {
+    for (const engine::RaycastHit& hit : engine::Physics::raycastAll(
+             camera.transform().position(), camera.transform().forward(), Rig::kRifleReach, Rig::kShotMask)) {
         if (const engine::GameObject* object = hit.gameObject.get(); object != nullptr && object->compareTag("human")) {
             return true;
         }

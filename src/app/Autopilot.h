@@ -95,15 +95,15 @@ private:
     Aim aim_ = Aim::Cover;
     bool fingerDown_ = false;
     glm::vec2 finger_{0.0f};
-    int framesInAim_ = 0;       // frames in the current aim state
-    int framesOnMark_ = 0;      // consecutive frames the crosshair held a clear shot
+    int framesInAim_ = 0;  // frames in the current aim state
+    int framesOnMark_ = 0; // consecutive frames the crosshair held a clear shot
     int shotsReleased_ = 0;
     bool alarmShotFired_ = false;
     std::optional<Mark> mark_;
-    engine::Ref<game::CameraControll> rig_;  // the rig of the level being played; a new one resets the state
-    int windowWait_ = 0;        // frames to let a window settle before the next tap
-    int winFrames_ = 0;         // frames the win window has been open
-    int upgradesBought_ = 0;    // buy presses in the upgrade window showing now
+    engine::Ref<game::CameraControll> rig_; // the rig of the level being played; a new one resets the state
+    int windowWait_ = 0;                    // frames to let a window settle before the next tap
+    int winFrames_ = 0;                     // frames the win window has been open
+    int upgradesBought_ = 0;                // buy presses in the upgrade window showing now
     // The scene's screen and shot button, looked up again only once their objects are gone.
     engine::Ref<game::MainUI> mainUI_;
     engine::Ref<game::ButtonToShotUI> shotButton_;

@@ -1,7 +1,7 @@
 #include "app/LevelReport.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 namespace app {
 

@@ -13,7 +13,7 @@ struct LevelReport {
     int money = 0;      // money in the progress file afterwards
     double seconds = 0; // game seconds from the level's start to its outcome
     int shots = 0;
-    int hits = 0;       // shots that took hit points from an opponent
+    int hits = 0; // shots that took hit points from an opponent
     int headShots = 0;
     int kills = 0;
 

@@ -18,12 +18,18 @@ namespace {
 const char* typeName(game::GameController::GameTypes type) {
     using Types = game::GameController::GameTypes;
     switch (type) {
-    case Types::Sniper: return "Sniper";
-    case Types::Bonus: return "Bonus";
-    case Types::Gatling: return "Gatling";
-    case Types::Cannon: return "Cannon";
-    case Types::Pistol: return "Pistol";
-    case Types::SlowBullet: return "SlowBullet";
+    case Types::Sniper:
+        return "Sniper";
+    case Types::Bonus:
+        return "Bonus";
+    case Types::Gatling:
+        return "Gatling";
+    case Types::Cannon:
+        return "Cannon";
+    case Types::Pistol:
+        return "Pistol";
+    case Types::SlowBullet:
+        return "SlowBullet";
     }
     return "Unknown";
 }
@@ -57,7 +63,9 @@ std::optional<LevelReport> LevelWatch::stop(const std::string& result) {
     return finish(result);
 }
 
-double LevelWatch::secondsInTry() const { return playing_ ? engine::Time::timeAsDouble() - startTime_ : 0.0; }
+double LevelWatch::secondsInTry() const {
+    return playing_ ? engine::Time::timeAsDouble() - startTime_ : 0.0;
+}
 
 std::optional<double> LevelWatch::secondsSinceOutcome() const {
     if (!playing_ || !outcomeTime_) {

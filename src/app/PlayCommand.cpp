@@ -8,12 +8,12 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
-#include "game/save/SaveArcade.h"
 #include "game/level/LoadScene.h"
 #include "game/level/LoadSceneBoot.h"
+#include "game/level/StaticSetting.h"
 #include "game/save/ProgressFile.h"
 #include "game/save/Save.h"
-#include "game/level/StaticSetting.h"
+#include "game/save/SaveArcade.h"
 #include "game/services/ABConfig.h"
 #include "game/services/AttributionObjectScriptMy.h"
 #include "game/services/SocialManager.h"
@@ -56,7 +56,9 @@ constexpr double kAfterLastWinSeconds = 15.0;
 // A script that has run out gets this long for the level it left to end.
 constexpr double kAfterScriptSeconds = 15.0;
 
-fs::path contentFolder() { return fs::path(SAGEBRUSH_CONTENT_DIR); }
+fs::path contentFolder() {
+    return fs::path(SAGEBRUSH_CONTENT_DIR);
+}
 
 // The local SDK stand-ins for one run, installed where game code finds them and removed again afterwards, so a
 // second run in the same process (the tests) starts as a fresh launch does.
@@ -175,7 +177,8 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         }
         script = std::move(loaded.script);
     }
-    const sdk::ServiceSettings::Loaded settings = sdk::ServiceSettings::load(contentFolder() / sdk::ServiceSettings::FileName);
+    const sdk::ServiceSettings::Loaded settings =
+        sdk::ServiceSettings::load(contentFolder() / sdk::ServiceSettings::FileName);
     if (!settings.settings) {
         err << "sagebrush play: " << settings.error << "\n";
         return kStuck;
@@ -268,14 +271,16 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                 report(*watch.stop("unfinished"));
                 break; // the recorded input is over
             }
-            const bool lastScene = builds.byIndex(game::StaticSetting::sceneIndexForLevel(watch.level() + 1)) == nullptr;
+            const bool lastScene =
+                builds.byIndex(game::StaticSetting::sceneIndexForLevel(watch.level() + 1)) == nullptr;
             if (sinceOutcome && (*sinceOutcome > kAfterOutcomeSeconds ||
                                  (watch.won() && lastScene && *sinceOutcome > kAfterLastWinSeconds))) {
                 const bool won = watch.won();
                 const LevelReport line = *watch.stop(won ? "win" : "lose");
                 report(line);
                 if (won && lastScene) {
-                    err << "sagebrush play: level " << line.level + 1 << " has no scene in this build; the run ends here\n";
+                    err << "sagebrush play: level " << line.level + 1
+                        << " has no scene in this build; the run ends here\n";
                 } else {
                     err << "sagebrush play: the game did not move on after level " << line.level << " ended\n";
                     code = kStuck;

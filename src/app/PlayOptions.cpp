@@ -32,13 +32,16 @@ std::optional<float> decimalNumber(std::string_view text) {
     return value;
 }
 
-std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string inQuotes(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 } // namespace
 
 const char* PlayOptions::usage() noexcept {
     return "usage: sagebrush play [--data-dir DIR] [--level N] [--levels K] [--seed S] "
-           "[--ads fill|none|flaky|early-close] [--script FILE] [--careless] [--stand-open] [--max-seconds T] [--stats]";
+           "[--ads fill|none|flaky|early-close] [--script FILE] [--careless] [--stand-open] [--max-seconds T] "
+           "[--stats]";
 }
 
 PlayOptions::Environment PlayOptions::processEnvironment() {
@@ -101,7 +104,9 @@ PlayOptions::Parse PlayOptions::parse(std::span<const std::string> args, const E
         };
 
         if (word == "--careless" || word == "--stand-open" || word == "--stats") {
-            bool& target = word == "--careless" ? options.careless : word == "--stand-open" ? options.standOpen : options.stats;
+            bool& target = word == "--careless"     ? options.careless
+                           : word == "--stand-open" ? options.standOpen
+                                                    : options.stats;
             if (!flag(target)) {
                 return fail(std::string(word) + " takes no value");
             }

@@ -19,15 +19,15 @@ struct PlayOptions {
     static constexpr float kMaxSecondsLimit = 86'400.0f;
 
     std::filesystem::path dataDir;
-    std::optional<int> level;          // play this level, skipping the loader
-    int levels = kDefaultLevels;       // tries to play (a try ends in a win or a loss)
+    std::optional<int> level;    // play this level, skipping the loader
+    int levels = kDefaultLevels; // tries to play (a try ends in a win or a loss)
     std::uint64_t seed = 1;
-    std::optional<std::string> ads;    // ad behaviour profile name, already known to the ad stand-ins
+    std::optional<std::string> ads;              // ad behaviour profile name, already known to the ad stand-ins
     std::optional<std::filesystem::path> script; // recorded input instead of the autopilot
-    bool careless = false;             // shoot bystanders too
-    bool standOpen = false;            // stand in the open and let the hero fall
-    bool stats = false;                // print the simulated and wall seconds of the run to stderr at the end
-    float maxSeconds = kDefaultMaxSeconds; // game seconds per try
+    bool careless = false;                       // shoot bystanders too
+    bool standOpen = false;                      // stand in the open and let the hero fall
+    bool stats = false;                          // print the simulated and wall seconds of the run to stderr at the end
+    float maxSeconds = kDefaultMaxSeconds;       // game seconds per try
 
     // Reads an environment variable; empty optional when unset. Tests pass their own.
     using Environment = std::function<std::optional<std::string>(const char*)>;

@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/save/SaveArcade.h"
 #include "game/save/ProgressFile.h"
 #include "game/save/RecordCodec.h"
 #include "game/save/Save.h"
+#include "game/save/SaveArcade.h"
 
 namespace app {
 

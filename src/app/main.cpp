@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr const char* Usage = "usage: sagebrush play [options] | sagebrush save show FILE | sagebrush save write FILE.json OUT";
+constexpr const char* Usage =
+    "usage: sagebrush play [options] | sagebrush save show FILE | sagebrush save write FILE.json OUT";
 
 } // namespace
 

@@ -26,9 +26,13 @@ AssetTable AssetTable::load(const std::filesystem::path& contentFolder) {
     return table;
 }
 
-const AssetTable& AssetTable::current() { return Engine::current().assets(); }
+const AssetTable& AssetTable::current() {
+    return Engine::current().assets();
+}
 
-bool AssetTable::has(std::string_view kind, std::string_view name) const { return find(kind, name) != nullptr; }
+bool AssetTable::has(std::string_view kind, std::string_view name) const {
+    return find(kind, name) != nullptr;
+}
 
 const nlohmann::json* AssetTable::find(std::string_view kind, std::string_view name) const {
     const auto entries = table_.find(kind);

@@ -50,8 +50,7 @@ BuildList BuildList::load(const std::filesystem::path& contentFolder) {
             !entry["file"].is_string()) {
             throw ContentError(file, "", where, "a scene needs an integer \"index\", a \"name\" and a \"file\"");
         }
-        BuildScene scene{entry["index"].get<int>(), entry["name"].get<std::string>(),
-                         entry["file"].get<std::string>()};
+        BuildScene scene{entry["index"].get<int>(), entry["name"].get<std::string>(), entry["file"].get<std::string>()};
         if (!isSafeContentPath(scene.file)) {
             throw ContentError(file, "", where + ".file", "\"" + scene.file + "\" is not a plain content path");
         }

@@ -14,7 +14,9 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const noexcept { return owner_->transform(); }
+Transform& Component::transform() const noexcept {
+    return owner_->transform();
+}
 
 const std::string& Component::name() const {
     static const std::string detached;
@@ -27,8 +29,12 @@ void Component::setName(std::string name) {
     }
 }
 
-const std::string& Component::tag() const { return owner_->tag(); }
-bool Component::compareTag(std::string_view tag) const { return owner_->compareTag(tag); }
+const std::string& Component::tag() const {
+    return owner_->tag();
+}
+bool Component::compareTag(std::string_view tag) const {
+    return owner_->compareTag(tag);
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_) {
@@ -59,7 +65,9 @@ RoutineHandle Component::startRoutine(Routine routine) {
     return Engine::current().routines().start(std::move(routine), id());
 }
 
-void Component::stopRoutine(RoutineHandle handle) noexcept { Engine::current().routines().stop(handle); }
+void Component::stopRoutine(RoutineHandle handle) noexcept {
+    Engine::current().routines().stop(handle);
+}
 
 void Component::stopAllRoutines() noexcept {
     if (routineCount_ > 0) {
@@ -68,7 +76,9 @@ void Component::stopAllRoutines() noexcept {
     }
 }
 
-void Component::invoke(std::string_view method, float seconds) { invokeRepeating(method, seconds, -1.0f); }
+void Component::invoke(std::string_view method, float seconds) {
+    invokeRepeating(method, seconds, -1.0f);
+}
 
 void Component::invokeRepeating(std::string_view method, float seconds, float repeatRate) {
     if (descriptor_ == nullptr || descriptor_->findMethod(method) == nullptr) {
@@ -100,8 +110,7 @@ void Component::cancelInvoke(std::string_view method) {
 bool Component::isInvoking(std::string_view method) const {
     const auto& all = Engine::current().invocations_;
     return std::any_of(all.begin(), all.end(), [&](const Engine::Invocation& invocation) {
-        return !invocation.cancelled && invocation.component == id() &&
-               (method.empty() || invocation.method == method);
+        return !invocation.cancelled && invocation.component == id() && (method.empty() || invocation.method == method);
     });
 }
 

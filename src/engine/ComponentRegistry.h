@@ -68,15 +68,13 @@ public:
         return *this;
     }
     template <class C> ComponentDescriptor& method(std::string name, void (C::*fn)(const std::string&)) {
-        methods_.push_back({std::move(name), MethodArgKind::String,
-                            [fn](Component& component, const MethodArg& arg) {
+        methods_.push_back({std::move(name), MethodArgKind::String, [fn](Component& component, const MethodArg& arg) {
                                 (static_cast<C&>(component).*fn)(argAs<std::string>(arg));
                             }});
         return *this;
     }
     template <class C> ComponentDescriptor& method(std::string name, void (C::*fn)(std::string)) {
-        methods_.push_back({std::move(name), MethodArgKind::String,
-                            [fn](Component& component, const MethodArg& arg) {
+        methods_.push_back({std::move(name), MethodArgKind::String, [fn](Component& component, const MethodArg& arg) {
                                 (static_cast<C&>(component).*fn)(argAs<std::string>(arg));
                             }});
         return *this;
@@ -132,7 +130,7 @@ public:
         if constexpr (requires { T::executionOrder; }) {
             descriptor.order_ = T::executionOrder;
         }
-        if constexpr (requires(ComponentDescriptor& d) { T::describe(d); }) {
+        if constexpr (requires(ComponentDescriptor & d) { T::describe(d); }) {
             T::describe(descriptor);
         }
         return descriptor;
@@ -167,5 +165,7 @@ public:
 // Registers a component type under its unqualified name. Put it in the type's .cpp at namespace scope.
 // Static libraries drop object files nothing refers to: link the library whole, or call
 // ComponentRegistry::instance().add<T>("Name") from a registration function instead.
-#define REGISTER_COMPONENT(Type)                                                                                      \
-    static const ::engine::ComponentRegistrar<Type> SAGEBRUSH_CONCAT(componentRegistrar_, __LINE__) { #Type }
+#define REGISTER_COMPONENT(Type)                                                                                       \
+    static const ::engine::ComponentRegistrar<Type> SAGEBRUSH_CONCAT(componentRegistrar_, __LINE__) {                  \
+#Type                                                                                                          \
+    }

@@ -49,7 +49,8 @@ private:
     int scene_;
 };
 
-void ContentLoader::TreeBuilder::readObjectKeys(const Json& node, GameObject& object, const std::string& path, bool instance) {
+void ContentLoader::TreeBuilder::readObjectKeys(const Json& node, GameObject& object, const std::string& path,
+                                                bool instance) {
     for (const auto& [key, value] : node.items()) {
         Deferred none;
         FieldReadContext c = context(path, none);
@@ -92,7 +93,7 @@ void ContentLoader::TreeBuilder::readObjectKeys(const Json& node, GameObject& ob
 }
 
 void ContentLoader::TreeBuilder::readComponent(const Json& entry, GameObject& object, const std::string& path,
-                                const std::string& where, Deferred& deferred, bool reuseExisting) {
+                                               const std::string& where, Deferred& deferred, bool reuseExisting) {
     if (!entry.is_object()) {
         fail(path, where, "a component entry must be an object");
     }
@@ -144,7 +145,7 @@ void ContentLoader::TreeBuilder::readComponent(const Json& entry, GameObject& ob
 }
 
 GameObject& ContentLoader::TreeBuilder::buildNode(const Json& node, Transform* parent, const std::string& parentPath,
-                                   Deferred& deferred) {
+                                                  Deferred& deferred) {
     if (!node.is_object()) {
         fail(parentPath, "", "an object entry must be a JSON object");
     }
@@ -215,8 +216,7 @@ GameObject& ContentLoader::TreeBuilder::buildNode(const Json& node, Transform* p
             }
             Json component = entry;
             component.erase("path");
-            readComponent(component, *target, joinPath(path, childPath == "." ? "" : childPath), where, deferred,
-                          true);
+            readComponent(component, *target, joinPath(path, childPath == "." ? "" : childPath), where, deferred, true);
         }
     }
     if (const auto children = node.find("children"); children != node.end()) {
@@ -230,7 +230,8 @@ GameObject& ContentLoader::TreeBuilder::buildNode(const Json& node, Transform* p
     return *object;
 }
 
-void ContentLoader::TreeBuilder::resolve(Deferred& deferred, const std::vector<GameObject*>& roots, GameObject* relativeRoot) const {
+void ContentLoader::TreeBuilder::resolve(Deferred& deferred, const std::vector<GameObject*>& roots,
+                                         GameObject* relativeRoot) const {
     for (FieldReadContext::Deferred& entry : deferred) {
         FieldReadContext c;
         c.file = entry.file;
@@ -281,8 +282,7 @@ nlohmann::json ContentLoader::readJson(const std::filesystem::path& path, const 
     }
 }
 
-std::vector<GameObject*> ContentLoader::buildScene(const nlohmann::json& document, const std::string& file,
-                                                   int scene) {
+std::vector<GameObject*> ContentLoader::buildScene(const nlohmann::json& document, const std::string& file, int scene) {
     if (!document.is_object()) {
         throw ContentError(file, "", "", "a scene file is a JSON object with an \"objects\" array");
     }

@@ -99,9 +99,13 @@ Engine& Engine::current() noexcept {
     return *currentEngine;
 }
 
-bool Engine::exists() noexcept { return currentEngine != nullptr; }
+bool Engine::exists() noexcept {
+    return currentEngine != nullptr;
+}
 
-void Engine::step() { step(config_.frameDelta); }
+void Engine::step() {
+    step(config_.frameDelta);
+}
 
 void Engine::step(float dt) {
     assert(!inFrame_ && "Engine::step called from inside a frame");
@@ -533,8 +537,7 @@ void Engine::runUpdates() {
 void Engine::runLateUpdates() {
     for (std::size_t i = 0; i < updateList_.size(); ++i) {
         Component* component = updateList_[i];
-        if (component->enabledCalled_ && component->started_ &&
-            (component->skip_ & Component::kSkipLateUpdate) == 0) {
+        if (component->enabledCalled_ && component->started_ && (component->skip_ & Component::kSkipLateUpdate) == 0) {
             guarded(*component, "LateUpdate", [&] { component->LateUpdate(); });
         }
     }

@@ -216,8 +216,9 @@ GameObject& instantiate(const GameObject& original, Transform* parent = nullptr)
 GameObject& instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent = nullptr);
 // Copies the component's object and returns the matching component of the copy.
-template <class T> T& instantiate(const T& original, Transform* parent = nullptr)
-    requires(std::is_base_of_v<Component, T> && !std::is_same_v<T, GameObject>);
+template <class T>
+T& instantiate(const T& original,
+               Transform* parent = nullptr) requires(std::is_base_of_v<Component, T> && !std::is_same_v<T, GameObject>);
 
 } // namespace engine
 
@@ -225,9 +226,8 @@ template <class T> T& instantiate(const T& original, Transform* parent = nullptr
 
 namespace engine {
 template <class T>
-T& instantiate(const T& original, Transform* parent)
-    requires(std::is_base_of_v<Component, T> && !std::is_same_v<T, GameObject>)
-{
+T& instantiate(const T& original,
+               Transform* parent) requires(std::is_base_of_v<Component, T> && !std::is_same_v<T, GameObject>) {
     const GameObject& source = original.gameObject();
     GameObject& copy = instantiate(source, parent);
     const auto& from = source.components();

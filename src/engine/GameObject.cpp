@@ -22,7 +22,9 @@ GameObject& GameObject::create(std::string name, Transform* parent) {
     return object;
 }
 
-void GameObject::setName(std::string name) { Object::setName(std::move(name)); }
+void GameObject::setName(std::string name) {
+    Object::setName(std::move(name));
+}
 
 void GameObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {

@@ -153,6 +153,8 @@ template <class T> [[nodiscard]] T* findObjectOfType(bool includeInactive = fals
     return all.empty() ? nullptr : all.front();
 }
 
-template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return owner_->getComponent<T>();
+}
 
 } // namespace engine

@@ -60,8 +60,7 @@ GameObject& instantiate(const Prefab& prefab, Transform* parent) {
     return *root;
 }
 
-GameObject& instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
-                        Transform* parent) {
+GameObject& instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
     Engine& engine = Engine::current();
     const int scene = sceneFor(parent);
     GameObject* root = nullptr;

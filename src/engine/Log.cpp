@@ -40,8 +40,12 @@ void Log::write(LogLevel level, std::string_view line) {
     }
 }
 
-void Log::setEcho(bool echo) noexcept { echoLines = echo; }
-bool Log::echo() noexcept { return echoLines; }
+void Log::setEcho(bool echo) noexcept {
+    echoLines = echo;
+}
+bool Log::echo() noexcept {
+    return echoLines;
+}
 
 Log::Capture::Capture() {
     std::lock_guard lock(logMutex());

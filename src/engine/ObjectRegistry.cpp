@@ -57,6 +57,8 @@ Object* ObjectRegistry::resolve(ObjectId id) noexcept {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-std::size_t ObjectRegistry::liveCount() noexcept { return table().live; }
+std::size_t ObjectRegistry::liveCount() noexcept {
+    return table().live;
+}
 
 } // namespace engine

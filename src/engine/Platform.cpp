@@ -11,7 +11,9 @@ Platform::Platform(std::filesystem::path dataFolder, int screenWidth, int screen
     : dataFolder_(std::move(dataFolder)), screenWidth_(std::max(1, screenWidth)),
       screenHeight_(std::max(1, screenHeight)), random_(seed) {}
 
-Platform& Platform::current() { return Engine::current().platform(); }
+Platform& Platform::current() {
+    return Engine::current().platform();
+}
 
 void Platform::setScreenSize(int width, int height) noexcept {
     screenWidth_ = std::max(1, width);
@@ -22,13 +24,17 @@ std::chrono::system_clock::time_point Platform::utcNow() const {
     return clock_ ? clock_() : std::chrono::system_clock::now();
 }
 
-void Platform::setClock(Clock clock) { clock_ = std::move(clock); }
+void Platform::setClock(Clock clock) {
+    clock_ = std::move(clock);
+}
 
 void Platform::openUrl(std::string url) {
     Log::info("open URL ", url);
     openedUrls_.push_back(std::move(url));
 }
 
-void Platform::hapticPulse(std::string kind) { hapticPulses_.push_back(std::move(kind)); }
+void Platform::hapticPulse(std::string kind) {
+    hapticPulses_.push_back(std::move(kind));
+}
 
 } // namespace engine

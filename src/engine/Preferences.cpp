@@ -11,9 +11,13 @@
 
 namespace engine {
 
-Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { load(); }
+Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
+    load();
+}
 
-Preferences& Preferences::current() { return Engine::current().preferences(); }
+Preferences& Preferences::current() {
+    return Engine::current().preferences();
+}
 
 void Preferences::load() {
     std::error_code error;
@@ -105,7 +109,9 @@ void Preferences::setString(std::string_view key, std::string value) {
     dirty_ = true;
 }
 
-bool Preferences::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Preferences::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void Preferences::deleteKey(std::string_view key) {
     if (const auto found = values_.find(key); found != values_.end()) {

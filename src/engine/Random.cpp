@@ -11,7 +11,9 @@ std::uint64_t splitMix(std::uint64_t& state) noexcept {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-std::uint32_t rotl(std::uint32_t x, int k) noexcept { return (x << k) | (x >> (32 - k)); }
+std::uint32_t rotl(std::uint32_t x, int k) noexcept {
+    return (x << k) | (x >> (32 - k));
+}
 } // namespace
 
 void RandomSource::reseed(std::uint64_t seed) noexcept {
@@ -50,13 +52,21 @@ float RandomSource::value() noexcept {
     return static_cast<float>(next() >> 8) / 16777215.0f;
 }
 
-float RandomSource::range(float min, float max) noexcept { return min + (max - min) * value(); }
+float RandomSource::range(float min, float max) noexcept {
+    return min + (max - min) * value();
+}
 
 int Random::range(int min, int maxExclusive) noexcept {
     return Engine::current().platform().random().range(min, maxExclusive);
 }
-float Random::range(float min, float max) noexcept { return Engine::current().platform().random().range(min, max); }
-float Random::value() noexcept { return Engine::current().platform().random().value(); }
-void Random::setSeed(std::uint64_t seed) noexcept { Engine::current().platform().random().reseed(seed); }
+float Random::range(float min, float max) noexcept {
+    return Engine::current().platform().random().range(min, max);
+}
+float Random::value() noexcept {
+    return Engine::current().platform().random().value();
+}
+void Random::setSeed(std::uint64_t seed) noexcept {
+    Engine::current().platform().random().reseed(seed);
+}
 
 } // namespace engine

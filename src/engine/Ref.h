@@ -17,8 +17,8 @@ public:
     Ref(T& object) noexcept : id_(static_cast<const Object&>(object).id()) {}
     Ref(T* object) noexcept : id_(object ? static_cast<const Object*>(object)->id() : ObjectId{}) {}
     template <class U>
-        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
-    Ref(const Ref<U>& other) noexcept : id_(other.id()) {}
+    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Ref(const Ref<U>& other)
+    noexcept : id_(other.id()) {}
 
     [[nodiscard]] T* get() const noexcept {
         Object* object = ObjectRegistry::resolve(id_);

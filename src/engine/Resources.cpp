@@ -12,7 +12,9 @@
 namespace engine {
 
 namespace {
-std::string fileFor(std::string_view path) { return "resources/" + std::string(path) + ".json"; }
+std::string fileFor(std::string_view path) {
+    return "resources/" + std::string(path) + ".json";
+}
 } // namespace
 
 const Prefab* Resources::load(std::string_view path) {

@@ -23,10 +23,10 @@ public:
 
     struct promise_type {
         promise_type* root = this;
-        Handle continuation;   // the routine awaiting this one
-        Handle leaf;           // root only: the innermost frame to resume
+        Handle continuation; // the routine awaiting this one
+        Handle leaf;         // root only: the innermost frame to resume
         WaitKind wait = WaitKind::None;
-        bool failed = false;   // an exception escaped; the whole chain stops
+        bool failed = false; // an exception escaped; the whole chain stops
         int suspendFrame = 0;
         double until = 0.0;
         std::function<bool()> predicate;
@@ -95,7 +95,9 @@ void suspendOn(Routine::promise_type& promise, WaitKind kind, double seconds) no
 struct Wait {
     float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { detail::suspendOn(h.promise(), WaitKind::GameTime, seconds); }
+    void await_suspend(Routine::Handle h) const noexcept {
+        detail::suspendOn(h.promise(), WaitKind::GameTime, seconds);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -103,7 +105,9 @@ struct Wait {
 struct WaitReal {
     float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { detail::suspendOn(h.promise(), WaitKind::RealTime, seconds); }
+    void await_suspend(Routine::Handle h) const noexcept {
+        detail::suspendOn(h.promise(), WaitKind::RealTime, seconds);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -144,11 +148,7 @@ public:
     };
     Awaiter operator co_await() & noexcept { return {&predicate_}; }
     // No overload for a temporary owning state: see above.
-    Awaiter operator co_await() && noexcept
-        requires std::is_trivially_destructible_v<F>
-    {
-        return {&predicate_};
-    }
+    Awaiter operator co_await() && noexcept requires std::is_trivially_destructible_v<F> { return {&predicate_}; }
 
 private:
     F predicate_;

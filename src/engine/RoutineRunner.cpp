@@ -41,7 +41,9 @@ void suspendOn(Routine::promise_type& promise, WaitKind kind, double seconds) no
 }
 } // namespace detail
 
-RoutineRunner::~RoutineRunner() { stopAll(); }
+RoutineRunner::~RoutineRunner() {
+    stopAll();
+}
 
 RoutineHandle RoutineRunner::start(Routine routine, ObjectId owner) {
     Routine::Handle root = routine.release();
@@ -159,8 +161,8 @@ bool RoutineRunner::isRunning(RoutineHandle handle) const noexcept {
 }
 
 std::size_t RoutineRunner::count() const noexcept {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                  [](const Entry& e) { return e.root && !e.stopRequested; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.root && !e.stopRequested; }));
 }
 
 bool RoutineRunner::due(const Routine::promise_type& promise, int frame, double time, double realTime) const {

@@ -61,10 +61,16 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view na
     return operation;
 }
 
-const SceneInfo& SceneManager::activeScene() { return Engine::current().activeScene_; }
+const SceneInfo& SceneManager::activeScene() {
+    return Engine::current().activeScene_;
+}
 
-int SceneManager::sceneCountInBuildSettings() { return Engine::current().buildList().count(); }
+int SceneManager::sceneCountInBuildSettings() {
+    return Engine::current().buildList().count();
+}
 
-Event<const SceneInfo&>& SceneManager::sceneLoaded() { return Engine::current().sceneLoaded_; }
+Event<const SceneInfo&>& SceneManager::sceneLoaded() {
+    return Engine::current().sceneLoaded_;
+}
 
 } // namespace engine

@@ -91,7 +91,9 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
 }
 
-void Transform::detachChild(Transform& child) noexcept { std::erase(children_, &child); }
+void Transform::detachChild(Transform& child) noexcept {
+    std::erase(children_, &child);
+}
 
 Transform& Transform::root() noexcept {
     Transform* top = this;
@@ -172,7 +174,9 @@ void Transform::setLocalRotation(const glm::quat& rotation) noexcept {
     invalidate();
 }
 
-glm::vec3 Transform::localEulerAngles() const noexcept { return toEuler(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const noexcept {
+    return toEuler(localRotation_);
+}
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) noexcept {
     localRotation_ = fromEuler(degrees);
     invalidate();
@@ -247,8 +251,12 @@ void Transform::setRotation(const glm::quat& rotation) noexcept {
     invalidate();
 }
 
-glm::vec3 Transform::eulerAngles() const noexcept { return toEuler(rotation()); }
-void Transform::setEulerAngles(const glm::vec3& degrees) noexcept { setRotation(fromEuler(degrees)); }
+glm::vec3 Transform::eulerAngles() const noexcept {
+    return toEuler(rotation());
+}
+void Transform::setEulerAngles(const glm::vec3& degrees) noexcept {
+    setRotation(fromEuler(degrees));
+}
 
 glm::vec3 Transform::lossyScale() const noexcept {
     if (!worldValid_) {
@@ -257,9 +265,15 @@ glm::vec3 Transform::lossyScale() const noexcept {
     return worldScale_;
 }
 
-glm::vec3 Transform::forward() const noexcept { return rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
-glm::vec3 Transform::right() const noexcept { return rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
-glm::vec3 Transform::up() const noexcept { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+glm::vec3 Transform::forward() const noexcept {
+    return rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+}
+glm::vec3 Transform::right() const noexcept {
+    return rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+}
+glm::vec3 Transform::up() const noexcept {
+    return rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+}
 
 void Transform::setForward(const glm::vec3& direction) noexcept {
     if (glm::dot(direction, direction) > 0.0f) {
@@ -275,7 +289,9 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& point) const noexcep
     return glm::vec3(worldToLocalMatrix() * glm::vec4(point, 1.0f));
 }
 
-glm::vec3 Transform::transformDirection(const glm::vec3& direction) const noexcept { return rotation() * direction; }
+glm::vec3 Transform::transformDirection(const glm::vec3& direction) const noexcept {
+    return rotation() * direction;
+}
 
 glm::vec3 Transform::inverseTransformDirection(const glm::vec3& direction) const noexcept {
     return glm::inverse(rotation()) * direction;

@@ -32,16 +32,14 @@ public:
     void setAsLastSibling();
 
     [[nodiscard]] glm::vec3 localPosition() const noexcept { return localPosition_; }
-    void setLocalPosition(const glm::vec3& position) noexcept
-    {
+    void setLocalPosition(const glm::vec3& position) noexcept {
         localPosition_ = position;
         invalidate();
     }
     [[nodiscard]] glm::quat localRotation() const noexcept { return localRotation_; }
     void setLocalRotation(const glm::quat& rotation) noexcept;
     [[nodiscard]] glm::vec3 localScale() const noexcept { return localScale_; }
-    void setLocalScale(const glm::vec3& scale) noexcept
-    {
+    void setLocalScale(const glm::vec3& scale) noexcept {
         localScale_ = scale;
         invalidate();
     }

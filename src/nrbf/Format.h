@@ -32,12 +32,18 @@ inline constexpr std::uint8_t kBinaryArraySingle = 0;
 // Byte size of a primitive value on the wire, or 0 for types the value model does not carry.
 [[nodiscard]] constexpr int primitiveSize(std::uint8_t type) noexcept {
     switch (type) {
-    case 1: return 1; // Boolean
-    case 6: return 8; // Double
-    case 8: return 4; // Int32
-    case 9: return 8; // Int64
-    case 11: return 4; // Single
-    default: return 0;
+    case 1:
+        return 1; // Boolean
+    case 6:
+        return 8; // Double
+    case 8:
+        return 4; // Int32
+    case 9:
+        return 8; // Int64
+    case 11:
+        return 4; // Single
+    default:
+        return 0;
     }
 }
 

@@ -69,8 +69,8 @@ bool validUtf8(std::string_view text) {
             }
             code = (code << 6) | (d & 0x3F);
         }
-        const bool overlong = (extra == 1 && code < 0x80) || (extra == 2 && code < 0x800) ||
-                              (extra == 3 && code < 0x10000);
+        const bool overlong =
+            (extra == 1 && code < 0x80) || (extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000);
         if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
             return false;
         }
@@ -82,8 +82,7 @@ bool validUtf8(std::string_view text) {
 class Parser {
 public:
     Parser(std::span<const std::uint8_t> bytes, const ReadOptions& options)
-        : bytes_(bytes), options_(options),
-          accepted_(options.acceptedClasses.begin(), options.acceptedClasses.end()) {}
+        : bytes_(bytes), options_(options), accepted_(options.acceptedClasses.begin(), options.acceptedClasses.end()) {}
 
     Value run() {
         if (readByte() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
@@ -128,8 +127,8 @@ private:
 
     void need(std::size_t count) const {
         if (count > remaining()) {
-            fail("unexpected end of data (" + std::to_string(count) + " bytes needed, " +
-                     std::to_string(remaining()) + " left)",
+            fail("unexpected end of data (" + std::to_string(count) + " bytes needed, " + std::to_string(remaining()) +
+                     " left)",
                  pos_);
         }
     }
@@ -139,8 +138,7 @@ private:
         return bytes_[pos_++];
     }
 
-    template <typename T>
-    T readLittle() {
+    template <typename T> T readLittle() {
         need(sizeof(T));
         std::uint64_t bits = 0;
         for (std::size_t i = 0; i < sizeof(T); ++i) {
@@ -250,12 +248,18 @@ private:
             }
             return Value(b == 1);
         }
-        case PrimitiveType::Int32: return Value(readInt32());
-        case PrimitiveType::Int64: return Value(readLittle<std::int64_t>());
-        case PrimitiveType::Single: return Value(readLittle<float>());
-        case PrimitiveType::Double: return Value(readLittle<double>());
-        case PrimitiveType::String: return Value(readString());
-        default: fail("unsupported primitive type", at);
+        case PrimitiveType::Int32:
+            return Value(readInt32());
+        case PrimitiveType::Int64:
+            return Value(readLittle<std::int64_t>());
+        case PrimitiveType::Single:
+            return Value(readLittle<float>());
+        case PrimitiveType::Double:
+            return Value(readLittle<double>());
+        case PrimitiveType::String:
+            return Value(readString());
+        default:
+            fail("unsupported primitive type", at);
         }
     }
 
@@ -278,17 +282,24 @@ private:
     MemberType readTypeInfo(BinaryType kind) {
         const std::size_t at = pos_;
         switch (kind) {
-        case BinaryType::Primitive: return MemberType::ofPrimitive(readPrimitiveType(false));
-        case BinaryType::PrimitiveArray: return MemberType::ofPrimitiveArray(readPrimitiveType(false));
-        case BinaryType::SystemClass: return MemberType::ofSystemClass(readString());
+        case BinaryType::Primitive:
+            return MemberType::ofPrimitive(readPrimitiveType(false));
+        case BinaryType::PrimitiveArray:
+            return MemberType::ofPrimitiveArray(readPrimitiveType(false));
+        case BinaryType::SystemClass:
+            return MemberType::ofSystemClass(readString());
         case BinaryType::Class: {
             std::string name = readString();
             return MemberType::ofClass(std::move(name), libraryName(at));
         }
-        case BinaryType::String: return MemberType::ofString();
-        case BinaryType::Object: return MemberType::ofObject();
-        case BinaryType::ObjectArray: return MemberType::ofObjectArray();
-        case BinaryType::StringArray: return MemberType::ofStringArray();
+        case BinaryType::String:
+            return MemberType::ofString();
+        case BinaryType::Object:
+            return MemberType::ofObject();
+        case BinaryType::ObjectArray:
+            return MemberType::ofObjectArray();
+        case BinaryType::StringArray:
+            return MemberType::ofStringArray();
         }
         fail("unknown member type", at);
     }
@@ -323,7 +334,8 @@ private:
             id = readNewId("array");
             out = Value(readArray(static_cast<RecordType>(type), id, at, depth));
             return true;
-        default: return false;
+        default:
+            return false;
         }
     }
 
@@ -425,7 +437,8 @@ private:
         edges_[id];
 
         if (array->element.type == BinaryType::Primitive) {
-            const auto size = static_cast<std::size_t>(primitiveSize(static_cast<std::uint8_t>(array->element.primitive)));
+            const auto size =
+                static_cast<std::size_t>(primitiveSize(static_cast<std::uint8_t>(array->element.primitive)));
             if (length > remaining() / size) {
                 fail("array length " + std::to_string(length) + " exceeds the data left", at);
             }
@@ -452,8 +465,11 @@ private:
             const std::size_t at = pos_;
             const std::uint8_t record = readByte();
             switch (static_cast<RecordType>(record)) {
-            case RecordType::BinaryLibrary: readLibrary(); continue;
-            case RecordType::ObjectNull: return 1;
+            case RecordType::BinaryLibrary:
+                readLibrary();
+                continue;
+            case RecordType::ObjectNull:
+                return 1;
             case RecordType::ObjectNullMultiple256:
             case RecordType::ObjectNullMultiple: {
                 const std::size_t count = record == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256)
@@ -498,16 +514,27 @@ private:
         bool fits = true;
         const ArrayPtr array = value.isArray() ? value.asArray() : nullptr;
         switch (type.type) {
-        case BinaryType::String: fits = value.isString(); break;
-        case BinaryType::StringArray: fits = array && array->kind == ArrayKind::String; break;
-        case BinaryType::ObjectArray: fits = array && array->kind == ArrayKind::Object; break;
+        case BinaryType::String:
+            fits = value.isString();
+            break;
+        case BinaryType::StringArray:
+            fits = array && array->kind == ArrayKind::String;
+            break;
+        case BinaryType::ObjectArray:
+            fits = array && array->kind == ArrayKind::Object;
+            break;
         case BinaryType::PrimitiveArray:
             fits = array && array->kind == ArrayKind::Primitive && array->element.primitive == type.primitive;
             break;
         case BinaryType::SystemClass:
-        case BinaryType::Class: fits = value.isClass() || value.isArray(); break;
-        case BinaryType::Object: break;
-        case BinaryType::Primitive: fits = false; break;
+        case BinaryType::Class:
+            fits = value.isClass() || value.isArray();
+            break;
+        case BinaryType::Object:
+            break;
+        case BinaryType::Primitive:
+            fits = false;
+            break;
         }
         if (!fits) {
             fail("a " + value.kindName() + " where " + type.describe() + " is declared", at);

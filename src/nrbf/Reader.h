@@ -22,7 +22,7 @@ struct ReadOptions {
 
 struct ReadResult {
     Value root;
-    std::string error;     // empty when the file was read
+    std::string error;      // empty when the file was read
     std::size_t offset = 0; // byte offset the error refers to
 
     [[nodiscard]] bool ok() const noexcept { return error.empty(); }

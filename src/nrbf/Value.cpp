@@ -8,37 +8,62 @@ namespace nrbf {
 
 std::string_view primitiveTypeName(PrimitiveType type) noexcept {
     switch (type) {
-    case PrimitiveType::Boolean: return "Boolean";
-    case PrimitiveType::Byte: return "Byte";
-    case PrimitiveType::Char: return "Char";
-    case PrimitiveType::Decimal: return "Decimal";
-    case PrimitiveType::Double: return "Double";
-    case PrimitiveType::Int16: return "Int16";
-    case PrimitiveType::Int32: return "Int32";
-    case PrimitiveType::Int64: return "Int64";
-    case PrimitiveType::SByte: return "SByte";
-    case PrimitiveType::Single: return "Single";
-    case PrimitiveType::TimeSpan: return "TimeSpan";
-    case PrimitiveType::DateTime: return "DateTime";
-    case PrimitiveType::UInt16: return "UInt16";
-    case PrimitiveType::UInt32: return "UInt32";
-    case PrimitiveType::UInt64: return "UInt64";
-    case PrimitiveType::Null: return "Null";
-    case PrimitiveType::String: return "String";
+    case PrimitiveType::Boolean:
+        return "Boolean";
+    case PrimitiveType::Byte:
+        return "Byte";
+    case PrimitiveType::Char:
+        return "Char";
+    case PrimitiveType::Decimal:
+        return "Decimal";
+    case PrimitiveType::Double:
+        return "Double";
+    case PrimitiveType::Int16:
+        return "Int16";
+    case PrimitiveType::Int32:
+        return "Int32";
+    case PrimitiveType::Int64:
+        return "Int64";
+    case PrimitiveType::SByte:
+        return "SByte";
+    case PrimitiveType::Single:
+        return "Single";
+    case PrimitiveType::TimeSpan:
+        return "TimeSpan";
+    case PrimitiveType::DateTime:
+        return "DateTime";
+    case PrimitiveType::UInt16:
+        return "UInt16";
+    case PrimitiveType::UInt32:
+        return "UInt32";
+    case PrimitiveType::UInt64:
+        return "UInt64";
+    case PrimitiveType::Null:
+        return "Null";
+    case PrimitiveType::String:
+        return "String";
     }
     return "unknown primitive";
 }
 
 std::string_view binaryTypeName(BinaryType type) noexcept {
     switch (type) {
-    case BinaryType::Primitive: return "Primitive";
-    case BinaryType::String: return "String";
-    case BinaryType::Object: return "Object";
-    case BinaryType::SystemClass: return "SystemClass";
-    case BinaryType::Class: return "Class";
-    case BinaryType::ObjectArray: return "ObjectArray";
-    case BinaryType::StringArray: return "StringArray";
-    case BinaryType::PrimitiveArray: return "PrimitiveArray";
+    case BinaryType::Primitive:
+        return "Primitive";
+    case BinaryType::String:
+        return "String";
+    case BinaryType::Object:
+        return "Object";
+    case BinaryType::SystemClass:
+        return "SystemClass";
+    case BinaryType::Class:
+        return "Class";
+    case BinaryType::ObjectArray:
+        return "ObjectArray";
+    case BinaryType::StringArray:
+        return "StringArray";
+    case BinaryType::PrimitiveArray:
+        return "PrimitiveArray";
     }
     return "unknown type";
 }
@@ -46,27 +71,39 @@ std::string_view binaryTypeName(BinaryType type) noexcept {
 MemberType MemberType::ofPrimitive(PrimitiveType primitive) {
     return {BinaryType::Primitive, primitive, {}, {}};
 }
-MemberType MemberType::ofString() { return {BinaryType::String, PrimitiveType::Null, {}, {}}; }
-MemberType MemberType::ofObject() { return {BinaryType::Object, PrimitiveType::Null, {}, {}}; }
+MemberType MemberType::ofString() {
+    return {BinaryType::String, PrimitiveType::Null, {}, {}};
+}
+MemberType MemberType::ofObject() {
+    return {BinaryType::Object, PrimitiveType::Null, {}, {}};
+}
 MemberType MemberType::ofSystemClass(std::string className) {
     return {BinaryType::SystemClass, PrimitiveType::Null, std::move(className), {}};
 }
 MemberType MemberType::ofClass(std::string className, std::string libraryName) {
     return {BinaryType::Class, PrimitiveType::Null, std::move(className), std::move(libraryName)};
 }
-MemberType MemberType::ofObjectArray() { return {BinaryType::ObjectArray, PrimitiveType::Null, {}, {}}; }
-MemberType MemberType::ofStringArray() { return {BinaryType::StringArray, PrimitiveType::Null, {}, {}}; }
+MemberType MemberType::ofObjectArray() {
+    return {BinaryType::ObjectArray, PrimitiveType::Null, {}, {}};
+}
+MemberType MemberType::ofStringArray() {
+    return {BinaryType::StringArray, PrimitiveType::Null, {}, {}};
+}
 MemberType MemberType::ofPrimitiveArray(PrimitiveType primitive) {
     return {BinaryType::PrimitiveArray, primitive, {}, {}};
 }
 
 std::string MemberType::describe() const {
     switch (type) {
-    case BinaryType::Primitive: return std::string(primitiveTypeName(primitive));
-    case BinaryType::PrimitiveArray: return std::string(primitiveTypeName(primitive)) + "[]";
+    case BinaryType::Primitive:
+        return std::string(primitiveTypeName(primitive));
+    case BinaryType::PrimitiveArray:
+        return std::string(primitiveTypeName(primitive)) + "[]";
     case BinaryType::SystemClass:
-    case BinaryType::Class: return className;
-    default: return std::string(binaryTypeName(type));
+    case BinaryType::Class:
+        return className;
+    default:
+        return std::string(binaryTypeName(type));
     }
 }
 
@@ -99,8 +136,7 @@ std::string Value::kindName() const {
 
 namespace {
 
-template <typename T>
-const T& expect(const Value::Storage& storage, const Value& value, const char* wanted) {
+template <typename T> const T& expect(const Value::Storage& storage, const Value& value, const char* wanted) {
     if (const T* held = std::get_if<T>(&storage)) {
         return *held;
     }
@@ -109,12 +145,24 @@ const T& expect(const Value::Storage& storage, const Value& value, const char* w
 
 } // namespace
 
-bool Value::asBool() const { return expect<bool>(storage_, *this, "Boolean"); }
-std::int32_t Value::asInt32() const { return expect<std::int32_t>(storage_, *this, "Int32"); }
-std::int64_t Value::asInt64() const { return expect<std::int64_t>(storage_, *this, "Int64"); }
-float Value::asFloat() const { return expect<float>(storage_, *this, "Single"); }
-double Value::asDouble() const { return expect<double>(storage_, *this, "Double"); }
-const std::string& Value::asString() const { return expect<std::string>(storage_, *this, "String"); }
+bool Value::asBool() const {
+    return expect<bool>(storage_, *this, "Boolean");
+}
+std::int32_t Value::asInt32() const {
+    return expect<std::int32_t>(storage_, *this, "Int32");
+}
+std::int64_t Value::asInt64() const {
+    return expect<std::int64_t>(storage_, *this, "Int64");
+}
+float Value::asFloat() const {
+    return expect<float>(storage_, *this, "Single");
+}
+double Value::asDouble() const {
+    return expect<double>(storage_, *this, "Double");
+}
+const std::string& Value::asString() const {
+    return expect<std::string>(storage_, *this, "String");
+}
 
 std::optional<std::string> Value::asOptionalString() const {
     if (isNull()) {
@@ -221,8 +269,7 @@ Value& ClassObject::member(std::string_view name) {
 
 namespace {
 
-template <typename Getter>
-auto getMember(const ClassObject& object, std::string_view name, Getter getter) {
+template <typename Getter> auto getMember(const ClassObject& object, std::string_view name, Getter getter) {
     const Value& value = object.member(name);
     try {
         return getter(value);
@@ -290,8 +337,7 @@ ArrayPtr ArrayObject::binary(MemberType element, std::vector<Value> items) {
     return array;
 }
 
-ClassBuilder::ClassBuilder(std::string className, std::string libraryName)
-    : object_(std::make_shared<ClassObject>()) {
+ClassBuilder::ClassBuilder(std::string className, std::string libraryName) : object_(std::make_shared<ClassObject>()) {
     object_->className = std::move(className);
     object_->libraryName = std::move(libraryName);
 }
@@ -327,7 +373,9 @@ ClassBuilder& ClassBuilder::asValueType() {
     return *this;
 }
 
-ClassPtr ClassBuilder::build() { return std::move(object_); }
+ClassPtr ClassBuilder::build() {
+    return std::move(object_);
+}
 
 ClassPtr makeEnum(std::string className, std::string libraryName, std::int32_t value) {
     return ClassBuilder(std::move(className), std::move(libraryName)).addInt32("value__", value).asValueType().build();

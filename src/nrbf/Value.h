@@ -51,8 +51,8 @@ enum class BinaryType : std::uint8_t {
 struct MemberType {
     BinaryType type = BinaryType::Object;
     PrimitiveType primitive = PrimitiveType::Null; // for Primitive and PrimitiveArray
-    std::string className;                       // for SystemClass and Class
-    std::string libraryName;                     // for Class: the library the class comes from
+    std::string className;                         // for SystemClass and Class
+    std::string libraryName;                       // for Class: the library the class comes from
 
     [[nodiscard]] static MemberType ofPrimitive(PrimitiveType primitive);
     [[nodiscard]] static MemberType ofString();
@@ -83,8 +83,8 @@ public:
 // two places is the same shared_ptr, and the writer writes it once.
 class Value {
 public:
-    using Storage = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string,
-                                 ClassPtr, ArrayPtr>;
+    using Storage =
+        std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string, ClassPtr, ArrayPtr>;
 
     Value() = default;
     Value(std::nullptr_t) {}

@@ -64,8 +64,7 @@ private:
 
     void byte(std::uint8_t b) { out_.push_back(b); }
 
-    template <typename T>
-    void little(T value) {
+    template <typename T> void little(T value) {
         std::uint64_t bits = 0;
         if constexpr (sizeof(T) == 4) {
             bits = std::bit_cast<std::uint32_t>(value);
@@ -226,12 +225,15 @@ private:
             checkPrimitive(type.primitive);
             byte(static_cast<std::uint8_t>(type.primitive));
             break;
-        case BinaryType::SystemClass: text(type.className); break;
+        case BinaryType::SystemClass:
+            text(type.className);
+            break;
         case BinaryType::Class:
             text(type.className);
             int32(libraryId(type.libraryName));
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -302,39 +304,48 @@ private:
 
     void primitive(PrimitiveType type, const Value& value) {
         const auto mismatch = [&] {
-            fail(context_ + ": " + std::string(primitiveTypeName(type)) + " declared, " + value.kindName() +
-                 " given");
+            fail(context_ + ": " + std::string(primitiveTypeName(type)) + " declared, " + value.kindName() + " given");
         };
         switch (type) {
         case PrimitiveType::Boolean:
-            if (!value.isBool()) mismatch();
+            if (!value.isBool())
+                mismatch();
             byte(value.asBool() ? 1 : 0);
             break;
         case PrimitiveType::Int32:
-            if (!value.isInt32()) mismatch();
+            if (!value.isInt32())
+                mismatch();
             int32(value.asInt32());
             break;
         case PrimitiveType::Int64:
-            if (!value.isInt64()) mismatch();
+            if (!value.isInt64())
+                mismatch();
             little(value.asInt64());
             break;
         case PrimitiveType::Single:
-            if (!value.isFloat()) mismatch();
+            if (!value.isFloat())
+                mismatch();
             little(value.asFloat());
             break;
         case PrimitiveType::Double:
-            if (!value.isDouble()) mismatch();
+            if (!value.isDouble())
+                mismatch();
             little(value.asDouble());
             break;
-        default: fail(context_ + ": unsupported primitive type " + std::string(primitiveTypeName(type)));
+        default:
+            fail(context_ + ": unsupported primitive type " + std::string(primitiveTypeName(type)));
         }
     }
 
     static PrimitiveType boxedType(const Value& value) {
-        if (value.isBool()) return PrimitiveType::Boolean;
-        if (value.isInt32()) return PrimitiveType::Int32;
-        if (value.isInt64()) return PrimitiveType::Int64;
-        if (value.isFloat()) return PrimitiveType::Single;
+        if (value.isBool())
+            return PrimitiveType::Boolean;
+        if (value.isInt32())
+            return PrimitiveType::Int32;
+        if (value.isInt64())
+            return PrimitiveType::Int64;
+        if (value.isFloat())
+            return PrimitiveType::Single;
         return PrimitiveType::Double;
     }
 
@@ -372,8 +383,8 @@ private:
                 --inlineDepth_;
                 return;
             }
-            const void* address = object ? static_cast<const void*>(object.get())
-                                         : static_cast<const void*>(value.asArray().get());
+            const void* address =
+                object ? static_cast<const void*>(object.get()) : static_cast<const void*>(value.asArray().get());
             const auto [id, isNew] = lookup(Key{address, nullptr});
             if (isNew) {
                 pending_.emplace_back(value, id);
@@ -396,16 +407,27 @@ private:
         bool fits = true;
         const ArrayPtr array = value.isArray() ? value.asArray() : nullptr;
         switch (type.type) {
-        case BinaryType::String: fits = value.isString(); break;
-        case BinaryType::StringArray: fits = array && array->kind == ArrayKind::String; break;
-        case BinaryType::ObjectArray: fits = array && array->kind == ArrayKind::Object; break;
+        case BinaryType::String:
+            fits = value.isString();
+            break;
+        case BinaryType::StringArray:
+            fits = array && array->kind == ArrayKind::String;
+            break;
+        case BinaryType::ObjectArray:
+            fits = array && array->kind == ArrayKind::Object;
+            break;
         case BinaryType::PrimitiveArray:
             fits = array && array->kind == ArrayKind::Primitive && array->element.primitive == type.primitive;
             break;
         case BinaryType::SystemClass:
-        case BinaryType::Class: fits = value.isClass() || value.isArray(); break;
-        case BinaryType::Object: break;
-        case BinaryType::Primitive: fits = false; break;
+        case BinaryType::Class:
+            fits = value.isClass() || value.isArray();
+            break;
+        case BinaryType::Object:
+            break;
+        case BinaryType::Primitive:
+            fits = false;
+            break;
         }
         if (!fits) {
             fail(context_ + ": " + type.describe() + " declared, " + value.kindName() + " given");

@@ -24,7 +24,9 @@ ShowScript ShowScript::rewardThenHidden() {
 ShowScript ShowScript::hiddenThenReward() {
     return {{ShowStep::Displayed, ShowStep::Revenue, ShowStep::Hidden, ShowStep::Reward}};
 }
-ShowScript ShowScript::hiddenOnly() { return {{ShowStep::Displayed, ShowStep::Revenue, ShowStep::Hidden}}; }
+ShowScript ShowScript::hiddenOnly() {
+    return {{ShowStep::Displayed, ShowStep::Revenue, ShowStep::Hidden}};
+}
 ShowScript ShowScript::clickedThenHidden() {
     return {{ShowStep::Displayed, ShowStep::Revenue, ShowStep::Clicked, ShowStep::Hidden}};
 }
@@ -33,7 +35,9 @@ ShowScript ShowScript::displayFailed(int code) {
     script.errorCode = code;
     return script;
 }
-ShowScript ShowScript::interstitial() { return hiddenOnly(); }
+ShowScript ShowScript::interstitial() {
+    return hiddenOnly();
+}
 
 ShowScript ShowScript::withRevenue(double value) const {
     ShowScript copy = *this;

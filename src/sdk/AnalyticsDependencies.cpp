@@ -2,7 +2,9 @@
 
 namespace sdk {
 
-AnalyticsDependencies::~AnalyticsDependencies() { waitForWorkers(); }
+AnalyticsDependencies::~AnalyticsDependencies() {
+    waitForWorkers();
+}
 
 void AnalyticsDependencies::checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
     const std::lock_guard lock(mutex_);

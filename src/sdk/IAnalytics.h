@@ -16,10 +16,14 @@ struct AnalyticsParameter {
     std::string name;
     Value value;
 
-    AnalyticsParameter(std::string parameterName, std::string text) : name(std::move(parameterName)), value(std::move(text)) {}
-    AnalyticsParameter(std::string parameterName, const char* text) : name(std::move(parameterName)), value(std::string(text)) {}
-    AnalyticsParameter(std::string parameterName, std::int32_t number) : name(std::move(parameterName)), value(number) {}
-    AnalyticsParameter(std::string parameterName, std::int64_t number) : name(std::move(parameterName)), value(number) {}
+    AnalyticsParameter(std::string parameterName, std::string text)
+        : name(std::move(parameterName)), value(std::move(text)) {}
+    AnalyticsParameter(std::string parameterName, const char* text)
+        : name(std::move(parameterName)), value(std::string(text)) {}
+    AnalyticsParameter(std::string parameterName, std::int32_t number)
+        : name(std::move(parameterName)), value(number) {}
+    AnalyticsParameter(std::string parameterName, std::int64_t number)
+        : name(std::move(parameterName)), value(number) {}
     AnalyticsParameter(std::string parameterName, double number) : name(std::move(parameterName)), value(number) {}
 
     friend bool operator==(const AnalyticsParameter&, const AnalyticsParameter&) = default;

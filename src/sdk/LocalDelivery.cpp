@@ -39,12 +39,15 @@ void schedule(std::shared_ptr<Pending> pending) {
 void LocalDelivery::post(float delaySeconds, std::function<void()> work) const {
     auto pending = std::make_shared<Pending>();
     pending->owner = alive_;
-    pending->due = engine::Time::unscaledTimeAsDouble() + static_cast<double>(delaySeconds > 0.0f ? delaySeconds : 0.0f);
+    pending->due =
+        engine::Time::unscaledTimeAsDouble() + static_cast<double>(delaySeconds > 0.0f ? delaySeconds : 0.0f);
     pending->postedFrame = engine::Time::frameCount();
     pending->work = std::move(work);
     schedule(std::move(pending));
 }
 
-void LocalDelivery::cancelAll() { alive_ = std::make_shared<int>(0); }
+void LocalDelivery::cancelAll() {
+    alive_ = std::make_shared<int>(0);
+}
 
 } // namespace sdk

@@ -36,16 +36,16 @@ void LocalPreBidNetwork::requestBid(const std::string& slotId, AdFormat format, 
         script.success = behaviour_.bidSucceeds(answers_);
     }
     const int answer = answers_++;
-    delivery_.post(script.delaySeconds, [script, slotId, answer, onSuccess = std::move(onSuccess),
-                                         onFailure = std::move(onFailure)] {
-        if (script.success) {
-            if (onSuccess) {
-                onSuccess(bidResultFor(slotId, answer));
-            }
-        } else if (onFailure) {
-            onFailure(script.error);
-        }
-    });
+    delivery_.post(script.delaySeconds,
+                   [script, slotId, answer, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)] {
+                       if (script.success) {
+                           if (onSuccess) {
+                               onSuccess(bidResultFor(slotId, answer));
+                           }
+                       } else if (onFailure) {
+                           onFailure(script.error);
+                       }
+                   });
 }
 
 } // namespace sdk

@@ -5,8 +5,9 @@
 namespace sdk {
 
 LocalAdServices LocalAdServices::install(ServiceSettings settings, AdBehaviour behaviour) {
-    LocalAdServices services{std::make_shared<LocalAdMediation>(behaviour), std::make_shared<LocalPreBidNetwork>(behaviour),
-                             std::make_shared<LocalAttribution>(), std::make_shared<LocalSocial>()};
+    LocalAdServices services{std::make_shared<LocalAdMediation>(behaviour),
+                             std::make_shared<LocalPreBidNetwork>(behaviour), std::make_shared<LocalAttribution>(),
+                             std::make_shared<LocalSocial>()};
     Services::setSettings(std::make_shared<const ServiceSettings>(std::move(settings)));
     Services::setAdMediation(services.mediation);
     Services::setPreBidNetwork(services.preBid);

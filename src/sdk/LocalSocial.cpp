@@ -15,8 +15,12 @@ void LocalSocial::initialize(InitCallback onInitialized, VisibilityCallback onVi
     });
 }
 
-void LocalSocial::coverGame() { visibility(false); }
-void LocalSocial::uncoverGame() { visibility(true); }
+void LocalSocial::coverGame() {
+    visibility(false);
+}
+void LocalSocial::uncoverGame() {
+    visibility(true);
+}
 
 void LocalSocial::visibility(bool shown) {
     delivery_.post(0.0f, [this, shown] {

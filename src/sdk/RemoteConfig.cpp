@@ -34,7 +34,7 @@ void RemoteConfig::fetchAsync(std::optional<double> cacheAgeSeconds, std::functi
             me->fetched_ = me->remote_;
             me->status_ = FetchStatus::Success;
             me->fetchTime_ = engine::Engine::exists() ? engine::Engine::current().platform().utcNow()
-                                                  : std::chrono::system_clock::time_point{};
+                                                      : std::chrono::system_clock::time_point{};
             break;
         case FetchOutcome::Failure:
             me->status_ = FetchStatus::Failure;

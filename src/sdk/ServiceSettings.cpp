@@ -11,8 +11,12 @@
 namespace sdk {
 namespace {
 
-bool isHex(char c) noexcept { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
-bool isHexAnyCase(char c) noexcept { return isHex(c) || (c >= 'A' && c <= 'F'); }
+bool isHex(char c) noexcept {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+bool isHexAnyCase(char c) noexcept {
+    return isHex(c) || (c >= 'A' && c <= 'F');
+}
 
 struct Field {
     const char* section;
@@ -29,7 +33,8 @@ bool ServiceSettings::isSdkKey(std::string_view text) noexcept {
         return false;
     }
     for (const char c : text) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        const bool ok =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!ok) {
             return false;
         }
@@ -88,7 +93,8 @@ ServiceSettings::Loaded ServiceSettings::parse(std::string_view text, const std:
          "16 lowercase hexadecimal digits"},
         {"mediation", "interstitialAdUnitId", &ServiceSettings::interstitialAdUnitId, isAdUnitId,
          "16 lowercase hexadecimal digits"},
-        {"mediation", "bannerAdUnitId", &ServiceSettings::bannerAdUnitId, isAdUnitId, "16 lowercase hexadecimal digits"},
+        {"mediation", "bannerAdUnitId", &ServiceSettings::bannerAdUnitId, isAdUnitId,
+         "16 lowercase hexadecimal digits"},
         {"preBid", "appId", &ServiceSettings::preBidAppId, isGuid, "a GUID (36 characters)"},
         {"preBid", "rewardedSlotId", &ServiceSettings::preBidRewardedSlotId, isGuid, "a GUID (36 characters)"},
         {"preBid", "interstitialSlotId", &ServiceSettings::preBidInterstitialSlotId, isGuid, "a GUID (36 characters)"},

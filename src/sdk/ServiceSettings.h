@@ -13,17 +13,17 @@ struct ServiceSettings {
     static constexpr const char* FileName = "settings/services.json";
 
     // Ad mediation.
-    std::string mediationSdkKey;      // 86 characters of A-Z, a-z, 0-9, "_", "-"
+    std::string mediationSdkKey;       // 86 characters of A-Z, a-z, 0-9, "_", "-"
     std::string mediationPlatformName; // sent as "ad_platform"
-    std::string rewardedAdUnitId;     // 16 lowercase hexadecimal digits
-    std::string interstitialAdUnitId; // same
-    std::string bannerAdUnitId;       // same
+    std::string rewardedAdUnitId;      // 16 lowercase hexadecimal digits
+    std::string interstitialAdUnitId;  // same
+    std::string bannerAdUnitId;        // same
     // Pre-bid network.
     std::string preBidAppId;              // GUID form
     std::string preBidRewardedSlotId;     // GUID form
     std::string preBidInterstitialSlotId; // GUID form
-    std::string preBidResultKey; // mediation extra-parameter key of a bid result
-    std::string preBidErrorKey;  // and of a bid error
+    std::string preBidResultKey;          // mediation extra-parameter key of a bid result
+    std::string preBidErrorKey;           // and of a bid error
     // Attribution.
     std::string attributionDevKey;
     std::string attributionAppId;

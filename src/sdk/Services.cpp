@@ -74,28 +74,40 @@ template <class Interface, class Silent> Interface& currentOr() noexcept {
 
 } // namespace
 
-IAnalytics& Services::analytics() noexcept { return currentOr<IAnalytics, SilentAnalytics>(); }
+IAnalytics& Services::analytics() noexcept {
+    return currentOr<IAnalytics, SilentAnalytics>();
+}
 void Services::setAnalytics(std::shared_ptr<IAnalytics> analytics) noexcept {
     installed<IAnalytics>() = std::move(analytics);
 }
 
-IAdMediation& Services::adMediation() noexcept { return currentOr<IAdMediation, SilentAdMediation>(); }
+IAdMediation& Services::adMediation() noexcept {
+    return currentOr<IAdMediation, SilentAdMediation>();
+}
 void Services::setAdMediation(std::shared_ptr<IAdMediation> mediation) noexcept {
     installed<IAdMediation>() = std::move(mediation);
 }
 
-IPreBidNetwork& Services::preBidNetwork() noexcept { return currentOr<IPreBidNetwork, SilentPreBidNetwork>(); }
+IPreBidNetwork& Services::preBidNetwork() noexcept {
+    return currentOr<IPreBidNetwork, SilentPreBidNetwork>();
+}
 void Services::setPreBidNetwork(std::shared_ptr<IPreBidNetwork> network) noexcept {
     installed<IPreBidNetwork>() = std::move(network);
 }
 
-IAttribution& Services::attribution() noexcept { return currentOr<IAttribution, SilentAttribution>(); }
+IAttribution& Services::attribution() noexcept {
+    return currentOr<IAttribution, SilentAttribution>();
+}
 void Services::setAttribution(std::shared_ptr<IAttribution> attribution) noexcept {
     installed<IAttribution>() = std::move(attribution);
 }
 
-ISocial& Services::social() noexcept { return currentOr<ISocial, SilentSocial>(); }
-void Services::setSocial(std::shared_ptr<ISocial> social) noexcept { installed<ISocial>() = std::move(social); }
+ISocial& Services::social() noexcept {
+    return currentOr<ISocial, SilentSocial>();
+}
+void Services::setSocial(std::shared_ptr<ISocial> social) noexcept {
+    installed<ISocial>() = std::move(social);
+}
 
 const ServiceSettings& Services::settings() noexcept {
     static const ServiceSettings empty;

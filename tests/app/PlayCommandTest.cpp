@@ -3,8 +3,8 @@
 
 #include "engine/BuildList.h"
 #include "engine/Log.h"
-#include "game/save/ProgressFile.h"
 #include "game/level/StaticSetting.h"
+#include "game/save/ProgressFile.h"
 #include "game/save/Save.h"
 #include "sdk/LocalAnalytics.h"
 #include "support/TestPaths.h"
@@ -175,7 +175,8 @@ TEST_F(PlayCommandTest, TheAutopilotWinsEachSampleRifleLevelAndTheProgressFileMo
     for (const int level : levels) {
         SCOPED_TRACE("level " + std::to_string(level));
         TempDir fresh;
-        const PlayRun run = play({"--data-dir", fresh.path().string(), "--level", std::to_string(level), "--ads", "none"});
+        const PlayRun run =
+            play({"--data-dir", fresh.path().string(), "--level", std::to_string(level), "--ads", "none"});
         ASSERT_EQ(run.code, 0) << run.err;
         ASSERT_EQ(run.lines.size(), 1u) << run.err;
         const auto line = fields(run.lines[0]);
@@ -251,7 +252,8 @@ TEST_F(PlayCommandTest, StandingInTheOpenTheHeroFallsAndTheLevelIsLost) {
     EXPECT_EQ(line.at("reward"), "0");
     bool fell = false;
     for (const std::string& event : analyticsLines(data.path())) {
-        fell = fell || (event.find("\"level_finish\"") != std::string::npos && event.find("lose_kill") != std::string::npos);
+        fell = fell ||
+               (event.find("\"level_finish\"") != std::string::npos && event.find("lose_kill") != std::string::npos);
     }
     EXPECT_TRUE(fell) << "the restart reports a loss by the hero's fall";
     EXPECT_EQ(progress().record.currLevel, 1);
@@ -276,7 +278,8 @@ TEST_F(PlayCommandTest, WithAdsALossContinuesThroughTheAdAndTheClaimIsMultiplied
     bool continued = false;
     bool multiplied = false;
     for (const std::string& event : analyticsLines(data.path())) {
-        continued = continued || (event.find("continue_btn") != std::string::npos && event.find("watched") != std::string::npos);
+        continued = continued ||
+                    (event.find("continue_btn") != std::string::npos && event.find("watched") != std::string::npos);
         multiplied = multiplied || event.find("claim_x3") != std::string::npos;
     }
     EXPECT_TRUE(continued);

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "game/save/SaveArcade.h"
 #include "game/save/ProgressFile.h"
 #include "game/save/Save.h"
+#include "game/save/SaveArcade.h"
 #include "support/RecordSamples.h"
 #include "support/TestPaths.h"
 
@@ -35,7 +35,9 @@ std::vector<std::uint8_t> bytesOf(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void putText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+void putText(const fs::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
 
 TEST(SaveTool, ShowPrintsTheRecordNameFirstThenMembersInFileOrder) {
     const ToolRun shown = run({"show", sagebrush::test::testFile("game/save/fixtures/save-default.bin").string()});
@@ -129,7 +131,8 @@ TEST(SaveTool, BadInputExitsTwoWithOneLineAndWritesNothing) {
         {"bool array item", R"({"$record": "Save", "openSkinPers": [true, 1]})", "Save.openSkinPers[1]"},
         {"null queue entry", R"({"$record": "Save", "queueBandle": ["skin,1", null]})", "Save.queueBandle[1]"},
         {"unknown member", R"({"$record": "Save", "mony": 1})", "Save.mony: not a member"},
-        {"nested wrong type", R"({"$record": "SaveArcade", "TempSeller": {"Tool": "AXE"}})", "SaveArcade.TempSeller.Tool"},
+        {"nested wrong type", R"({"$record": "SaveArcade", "TempSeller": {"Tool": "AXE"}})",
+         "SaveArcade.TempSeller.Tool"},
         {"nested unknown member", R"({"$record": "SaveArcade", "Builds": [{"Nam": "x"}]})", "SaveArcade.Builds[0].Nam"},
         {"float too large", R"({"$record": "Save", "multiMoney": 1e60})", "Save.multiMoney"},
     };

@@ -107,14 +107,13 @@ struct BrokenCase {
 TEST_F(Contents, ErrorsNameTheFileTheObjectAndTheFieldAndKeepTheOldScene) {
     const BrokenCase cases[] = {
         {R"({"objects": [{"name": "a", "components": [{"type": "Authored", "sped": 1}]}]})", "a", "Authored.sped"},
-        {R"({"objects": [{"name": "a", "components": [{"type": "Authored", "count": "x"}]}]})", "a",
-         "Authored.count"},
+        {R"({"objects": [{"name": "a", "components": [{"type": "Authored", "count": "x"}]}]})", "a", "Authored.count"},
         {R"({"objects": [{"name": "a", "children": [{"name": "b", "components": [{"type": "Nope"}]}]}]})", "a/b",
          "components[0].type"},
         {R"({"objects": [{"name": "a", "components": [{"type": "Authored", "target": "a/missing"}]}]})", "a",
          "Authored.target"},
-        {R"({"objects": [{"name": "a", "components": [{"type": "Authored", "partner": "b"}]}, {"name": "b"}]})",
-         "a", "Authored.partner"},
+        {R"({"objects": [{"name": "a", "components": [{"type": "Authored", "partner": "b"}]}, {"name": "b"}]})", "a",
+         "Authored.partner"},
         {R"({"objects": [{"name": "a", "layer": 40}]})", "a", "layer"},
         {R"({"objects": [{"name": "a", "position": [1, 2]}]})", "a", "position"},
         {R"({"objects": [{"name": "a", "colour": 1}]})", "a", "colour"},

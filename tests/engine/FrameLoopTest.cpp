@@ -61,9 +61,20 @@ TEST_F(FrameLoop, PhasesRunInTheDocumentedOrder) {
     hookLog().clear();
     engine().step(0.02f); // exactly one physics step
     engine().step(0.02f);
-    const Strings frame{"dispatched", "p:Start", "system:frameBegin", "p:FixedUpdate dt=0.020000 fixed",
-                        "physics hook", "system:physicsStep 0.020000", "input hook", "system:input", "p:Update",
-                        "p:LateUpdate", "tween hook", "system:tweens", "p:endOfFrame routine", "system:endOfFrame",
+    const Strings frame{"dispatched",
+                        "p:Start",
+                        "system:frameBegin",
+                        "p:FixedUpdate dt=0.020000 fixed",
+                        "physics hook",
+                        "system:physicsStep 0.020000",
+                        "input hook",
+                        "system:input",
+                        "p:Update",
+                        "p:LateUpdate",
+                        "tween hook",
+                        "system:tweens",
+                        "p:endOfFrame routine",
+                        "system:endOfFrame",
                         "system:frameEnd"};
     Strings second(frame.begin() + 2, frame.end());
     second.insert(second.begin() + 7, "p:routine"); // after Update, before LateUpdate

@@ -57,8 +57,8 @@ TEST_F(Lifecycle, AddedToActiveObjectAwakesAndEnablesAtOnceThenStartsBeforeFirst
 
     engine().step();
     engine().step();
-    EXPECT_EQ(hookLog(), (Strings{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:Update",
-                                  "a:LateUpdate"}));
+    EXPECT_EQ(hookLog(),
+              (Strings{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:Update", "a:LateUpdate"}));
 }
 
 TEST_F(Lifecycle, AllStartsOfAFrameRunBeforeAnyUpdate) {
@@ -67,8 +67,8 @@ TEST_F(Lifecycle, AllStartsOfAFrameRunBeforeAnyUpdate) {
     }
     hookLog().clear();
     engine().step();
-    EXPECT_EQ(hookLog(), (Strings{"a:Start", "b:Start", "c:Start", "a:Update", "b:Update", "c:Update",
-                                  "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"}));
+    EXPECT_EQ(hookLog(), (Strings{"a:Start", "b:Start", "c:Start", "a:Update", "b:Update", "c:Update", "a:LateUpdate",
+                                  "b:LateUpdate", "c:LateUpdate"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectAwakesOnFirstActivationOnly) {
@@ -83,8 +83,8 @@ TEST_F(Lifecycle, InactiveObjectAwakesOnFirstActivationOnly) {
     object.setActive(false);
     object.setActive(true);
     engine().step();
-    EXPECT_EQ(hookLog(), (Strings{"a:Awake", "a:OnEnable", "a:OnDisable", "a:OnEnable", "a:Start", "a:Update",
-                                  "a:LateUpdate"}));
+    EXPECT_EQ(hookLog(),
+              (Strings{"a:Awake", "a:OnEnable", "a:OnDisable", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentAwakesButWaitsForEnableToStart) {
@@ -117,8 +117,8 @@ TEST_F(Lifecycle, ChildOfInactiveParentIsInactiveInHierarchy) {
     EXPECT_EQ(hookLog().size(), 1u) << "no Start or Update while the parent is inactive";
     parent.setActive(true);
     engine().step();
-    EXPECT_EQ(hookLog(), (Strings{"child:OnDisable", "child:OnEnable", "child:Start", "child:Update",
-                                  "child:LateUpdate"}));
+    EXPECT_EQ(hookLog(),
+              (Strings{"child:OnDisable", "child:OnEnable", "child:Start", "child:Update", "child:LateUpdate"}));
 }
 
 TEST_F(Lifecycle, ObjectCreatedDuringUpdateStartsNextFrame) {
@@ -229,8 +229,8 @@ TEST_F(LifecycleEdges, DeactivatedFromAwakeStopsTheRestOfTheActivation) {
 TEST_F(LifecycleEdges, DestroyFromStartStillFinishesTheFrame) {
     GameObject::create("a").addComponent<SelfDestroy>();
     engine().step();
-    EXPECT_EQ(hookLog(), (Strings{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:OnDisable",
-                                  "a:OnDestroy"}));
+    EXPECT_EQ(hookLog(),
+              (Strings{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
     engine().step();
     EXPECT_EQ(hookLog().size(), 7u);
 }

@@ -260,7 +260,9 @@ TEST_F(Routines, StartedInsideAnotherRoutineRunsAtOnceButResumesNextFrame) {
 // g++ 12 destroys a lambda temporary of a co_await expression twice, so only a predicate with nothing to
 // destroy may be awaited as a temporary.
 template <class P>
-concept AwaitableAsTemporary = requires(P predicate) { engine::Until<P>{std::move(predicate)}.operator co_await(); };
+concept AwaitableAsTemporary = requires(P predicate) {
+    engine::Until<P>{std::move(predicate)}.operator co_await();
+};
 
 TEST_F(Routines, OnlyPredicatesWithNothingToDestroyAreAwaitedAsTemporaries) {
     bool flag = false;

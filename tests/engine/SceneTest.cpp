@@ -41,8 +41,9 @@ TEST_F(Scenes, LoadRequestedDuringAFrameAppliesAtItsEnd) {
     GameObject::create("loader").addComponent<Loader>();
     hookLog().clear();
     engine().step();
-    EXPECT_EQ(hookLog(), (Strings{"level:Start", "level:Update", "load requested", "level:LateUpdate", "loader:LateUpdate",
-                                  "level:OnDisable", "level:OnDestroy", "other:Awake", "other:OnEnable"}));
+    EXPECT_EQ(hookLog(),
+              (Strings{"level:Start", "level:Update", "load requested", "level:LateUpdate", "loader:LateUpdate",
+                       "level:OnDisable", "level:OnDestroy", "other:Awake", "other:OnEnable"}));
     EXPECT_EQ(SceneManager::activeScene().name, "Other");
     EXPECT_EQ(GameObject::find("loader"), nullptr) << "objects made by code belong to the scene too";
     hookLog().clear();

@@ -11,7 +11,9 @@ namespace {
 using engine::GameObject;
 using engine::Transform;
 
-bool near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool near(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 // World values are cached: every change to a transform or any ancestor must reach a grandchild that was read
 // (and so cached) just before, and the grandchild must read the same as a freshly built chain would.
@@ -24,17 +26,50 @@ using TransformCache = EngineTest;
 
 TEST_F(TransformCache, EveryLocalChangeUpTheChainReachesACachedGrandchild) {
     const Change changes[] = {
-        {"root local position", [](Transform& r, Transform&) { r.setLocalPosition({1, 2, 3}); }},
-        {"root world position", [](Transform& r, Transform&) { r.setPosition({-4, 0, 2}); }},
-        {"root local rotation", [](Transform& r, Transform&) { r.setLocalEulerAngles({0, 90, 0}); }},
-        {"root world rotation", [](Transform& r, Transform&) { r.setEulerAngles({30, 0, 0}); }},
-        {"root local scale", [](Transform& r, Transform&) { r.setLocalScale({2, 2, 2}); }},
-        {"root rotate self", [](Transform& r, Transform&) { r.rotate({0, 45, 0}); }},
-        {"root rotate world", [](Transform& r, Transform&) { r.rotate({0, 45, 0}, Transform::Space::World); }},
-        {"root translate", [](Transform& r, Transform&) { r.translate({0, 0, 5}); }},
-        {"root lookAt", [](Transform& r, Transform&) { r.lookAt(glm::vec3{5, 0, 0}); }},
-        {"root rotateAround", [](Transform& r, Transform&) { r.rotateAround({0, 0, 0}, {0, 1, 0}, 90); }},
-        {"mid local rotation", [](Transform&, Transform& m) { m.setLocalRotation(Transform::fromEuler({0, 0, 90})); }},
+        {"root local position",
+         [](Transform& r, Transform&) {
+             r.setLocalPosition({1, 2, 3});
+         }},
+        {"root world position",
+         [](Transform& r, Transform&) {
+             r.setPosition({-4, 0, 2});
+         }},
+        {"root local rotation",
+         [](Transform& r, Transform&) {
+             r.setLocalEulerAngles({0, 90, 0});
+         }},
+        {"root world rotation",
+         [](Transform& r, Transform&) {
+             r.setEulerAngles({30, 0, 0});
+         }},
+        {"root local scale",
+         [](Transform& r, Transform&) {
+             r.setLocalScale({2, 2, 2});
+         }},
+        {"root rotate self",
+         [](Transform& r, Transform&) {
+             r.rotate({0, 45, 0});
+         }},
+        {"root rotate world",
+         [](Transform& r, Transform&) {
+             r.rotate({0, 45, 0}, Transform::Space::World);
+         }},
+        {"root translate",
+         [](Transform& r, Transform&) {
+             r.translate({0, 0, 5});
+         }},
+        {"root lookAt",
+         [](Transform& r, Transform&) {
+             r.lookAt(glm::vec3{5, 0, 0});
+         }},
+        {"root rotateAround",
+         [](Transform& r, Transform&) {
+             r.rotateAround({0, 0, 0}, {0, 1, 0}, 90);
+         }},
+        {"mid local rotation",
+         [](Transform&, Transform& m) {
+             m.setLocalRotation(Transform::fromEuler({0, 0, 90}));
+         }},
         {"mid unparented", [](Transform&, Transform& m) { m.setParent(nullptr, false); }},
     };
     for (const Change& change : changes) {
@@ -55,7 +90,8 @@ TEST_F(TransformCache, EveryLocalChangeUpTheChainReachesACachedGrandchild) {
         freshRoot.setLocalPosition(root.localPosition());
         freshRoot.setLocalRotation(root.localRotation());
         freshRoot.setLocalScale(root.localScale());
-        Transform& freshMid = GameObject::create("freshMid", mid.parent() != nullptr ? &freshRoot : nullptr).transform();
+        Transform& freshMid =
+            GameObject::create("freshMid", mid.parent() != nullptr ? &freshRoot : nullptr).transform();
         freshMid.setLocalPosition(mid.localPosition());
         freshMid.setLocalRotation(mid.localRotation());
         Transform& freshLeaf = GameObject::create("freshLeaf", &freshMid).transform();

@@ -30,8 +30,8 @@ nrbf::ReadOptions saveClasses() {
 nrbf::ReadOptions arcadeClasses() {
     nrbf::ReadOptions options;
     options.acceptedClasses = {"SaveArcade", "TemporarySeller"};
-    for (const char* item : {"BuildSave", "HeroUpgradeData", "QuestData", "ResursDataSave",
-                             "BlackSmitDataSave+ToolsTypeEnum"}) {
+    for (const char* item :
+         {"BuildSave", "HeroUpgradeData", "QuestData", "ResursDataSave", "BlackSmitDataSave+ToolsTypeEnum"}) {
         options.acceptedClasses.emplace_back(item);
         options.acceptedClasses.push_back(listOf(item, kGameLibrary));
     }
@@ -69,10 +69,16 @@ StreamBytes& StreamBytes::text(const std::string& s) {
     return *this;
 }
 
-StreamBytes& StreamBytes::header(std::int32_t rootId) { return u8(0).i32(rootId).i32(-1).i32(1).i32(0); }
+StreamBytes& StreamBytes::header(std::int32_t rootId) {
+    return u8(0).i32(rootId).i32(-1).i32(1).i32(0);
+}
 
-StreamBytes& StreamBytes::library(std::int32_t id, const std::string& name) { return u8(12).i32(id).text(name); }
+StreamBytes& StreamBytes::library(std::int32_t id, const std::string& name) {
+    return u8(12).i32(id).text(name);
+}
 
-StreamBytes& StreamBytes::end() { return u8(11); }
+StreamBytes& StreamBytes::end() {
+    return u8(11);
+}
 
 } // namespace sagebrush::test

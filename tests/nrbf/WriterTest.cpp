@@ -21,9 +21,12 @@ struct RoundTrip {
 
 TEST(NrbfWriter, RewritesFormatterFilesByteForByte) {
     const RoundTrip cases[] = {
-        {"save-default.bin", saveClasses(), true}, {"arcade-default.bin", arcadeClasses(), true},
-        {"graph.bin", fixtureClasses(), true},     {"nulls.bin", {}, true},
-        {"string-nulls.bin", {}, true},            {"texts.bin", {}, false},
+        {"save-default.bin", saveClasses(), true},
+        {"arcade-default.bin", arcadeClasses(), true},
+        {"graph.bin", fixtureClasses(), true},
+        {"nulls.bin", {}, true},
+        {"string-nulls.bin", {}, true},
+        {"texts.bin", {}, false},
     };
     for (const auto& c : cases) {
         const auto bytes = nrbfFixture(c.file);
@@ -122,7 +125,9 @@ TEST(NrbfWriter, GraphsThatContradictTheirTypesAreErrors) {
     const Case cases[] = {
         {"root is a number", Value(5), "root must be"},
         {"int member holding a float",
-         Value(ClassBuilder("Node", kFixtureLibrary).add("value", MemberType::ofPrimitive(PrimitiveType::Int32), 1.5f).build()),
+         Value(ClassBuilder("Node", kFixtureLibrary)
+                   .add("value", MemberType::ofPrimitive(PrimitiveType::Int32), 1.5f)
+                   .build()),
          "Node.value: Int32 declared, Single given"},
         {"string member holding a number",
          Value(ClassBuilder("Node", kFixtureLibrary).add("label", MemberType::ofString(), 3).build()),

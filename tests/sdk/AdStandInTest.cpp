@@ -23,11 +23,11 @@
 
 namespace {
 
+using sagebrush::test::TempDir;
 using sdk::AdFormat;
 using sdk::LoadScript;
 using sdk::LocalAdMediation;
 using sdk::ShowScript;
-using sagebrush::test::TempDir;
 
 const std::string Key(86, 'K');
 const std::string Unit = "0123456789abcdef";
@@ -62,8 +62,10 @@ protected:
         add(ads.onRewardedAdHidden, "r.hidden");
         add(ads.onRewardedAdReceivedReward, "r.reward");
         add(ads.onRewardedAdRevenuePaid, "r.revenue");
-        connections.push_back(ads.onRewardedAdLoadFailed.connectScoped(
-            [this](const std::string&, const sdk::AdError& error) { note("r.loadFailed " + std::to_string(error.code)); }));
+        connections.push_back(
+            ads.onRewardedAdLoadFailed.connectScoped([this](const std::string&, const sdk::AdError& error) {
+                note("r.loadFailed " + std::to_string(error.code));
+            }));
         connections.push_back(ads.onRewardedAdDisplayFailed.connectScoped(
             [this](const std::string&, const sdk::AdError& error, const sdk::AdInfo&) {
                 note("r.displayFailed " + std::to_string(error.code));
@@ -233,8 +235,10 @@ TEST_F(AdStandIn, DestroyedStandInDropsWhatItHadQueued) {
 
 TEST(AdBehaviourProfile, ParsesTheFourNamesAndRefusesOthersClearly) {
     using Profile = sdk::AdBehaviour::Profile;
-    const std::vector<std::pair<std::string, Profile>> names{
-        {"fill", Profile::Fill}, {"none", Profile::None}, {"flaky", Profile::Flaky}, {"early-close", Profile::EarlyClose}};
+    const std::vector<std::pair<std::string, Profile>> names{{"fill", Profile::Fill},
+                                                             {"none", Profile::None},
+                                                             {"flaky", Profile::Flaky},
+                                                             {"early-close", Profile::EarlyClose}};
     for (const auto& [name, profile] : names) {
         const auto parsed = sdk::AdBehaviour::parse(name);
         ASSERT_TRUE(parsed) << name;
@@ -292,7 +296,8 @@ TEST_F(AdStandIn, PreBidAnswersOnALaterFrameAndFailsBeforeInitialisation) {
     ask();
     ask();
     engine->runSeconds(0.5f);
-    EXPECT_EQ(answers, (std::vector<std::string>{"error timeout", "bid " + sdk::LocalPreBidNetwork::bidResultFor(Slot, 2)}));
+    EXPECT_EQ(answers,
+              (std::vector<std::string>{"error timeout", "bid " + sdk::LocalPreBidNetwork::bidResultFor(Slot, 2)}));
     EXPECT_EQ(network.requests().size(), 3u);
 }
 

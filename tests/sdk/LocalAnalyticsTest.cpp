@@ -1,5 +1,5 @@
-#include "engine/Log.h"
 #include "sdk/LocalAnalytics.h"
+#include "engine/Log.h"
 #include "sdk/Services.h"
 
 #include "support/RecordingAnalytics.h"
@@ -30,17 +30,17 @@ TEST(LocalAnalytics, WritesOneOrderedJsonLinePerEvent) {
     const std::vector<sdk::AnalyticsParameter> parameters{{"step_name", "1_startLevel"}, {"first_start", "1"}};
     analytics.logEvent("technical", parameters);
     analytics.logEvent("bare");
-    const std::vector<sdk::AnalyticsParameter> typed{{"step", std::int32_t{3}},
-                                                     {"step_name", "chop"},
-                                                     {"big", std::int64_t{5'000'000'000}},
-                                                     {"revenue", 0.25}};
+    const std::vector<sdk::AnalyticsParameter> typed{
+        {"step", std::int32_t{3}}, {"step_name", "chop"}, {"big", std::int64_t{5'000'000'000}}, {"revenue", 0.25}};
     analytics.logEvent("arcade_step", typed);
 
     const std::vector<std::string> lines = readLines(dir.path() / "analytics.jsonl");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], R"({"event":"technical","params":[["step_name","1_startLevel"],["first_start","1"]]})");
     EXPECT_EQ(lines[1], R"({"event":"bare","params":[]})");
-    EXPECT_EQ(lines[2], R"({"event":"arcade_step","params":[["step",3],["step_name","chop"],["big",5000000000],["revenue",0.25]]})");
+    EXPECT_EQ(
+        lines[2],
+        R"({"event":"arcade_step","params":[["step",3],["step_name","chop"],["big",5000000000],["revenue",0.25]]})");
 
     ASSERT_EQ(analytics.events().size(), 3u);
     EXPECT_EQ(analytics.events()[0].parameters, parameters);

@@ -18,7 +18,8 @@ Save fullSave() {
     s.musucEnable = false;
     s.vibroEnable = false;
     s.openSkinPers = std::vector<bool>{true, true, false, true, false, true, false, false, false, false, false, true};
-    s.openSkinRiffle = std::vector<bool>{true, false, true, false, false, false, false, false, false, false, true, false};
+    s.openSkinRiffle =
+        std::vector<bool>{true, false, true, false, false, false, false, false, false, false, true, false};
     s.openSkinRiffleThreeSlot = std::vector<bool>{false, true, false, false, true, false};
     s.openSkinPersThreeSlot = std::nullopt;
     s.openSkinFace = std::vector<bool>{true, false, false, false, false, true};
@@ -105,8 +106,8 @@ SaveArcade fullSaveArcade() {
             };
         }
         auto entry = std::make_shared<BuildSave>("Place_" + std::to_string(i), i % 2 == 0, i % 4 == 0,
-                                                 "Stroika_" + std::to_string(i), "Build_" + std::to_string(i) + "(Clone)",
-                                                 need, type);
+                                                 "Stroika_" + std::to_string(i),
+                                                 "Build_" + std::to_string(i) + "(Clone)", need, type);
         entry->Rotation = "(0.0, 90.0, 0.0)";
         entry->Position = "(" + std::to_string(i) + ".5, 0.0, -3.25)";
         entry->InResurs = i * 2;
@@ -164,7 +165,11 @@ SaveArcade fullSaveArcade() {
     return a;
 }
 
-std::string describe(const Save& save) { return record::printJson(record::toJson(save)); }
-std::string describe(const SaveArcade& save) { return record::printJson(record::toJson(save)); }
+std::string describe(const Save& save) {
+    return record::printJson(record::toJson(save));
+}
+std::string describe(const SaveArcade& save) {
+    return record::printJson(record::toJson(save));
+}
 
 } // namespace sagebrush::test

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/save/SaveArcade.h"
 #include "game/save/Save.h"
+#include "game/save/SaveArcade.h"
 
 namespace sagebrush::test {
 

@@ -10,7 +10,9 @@ RecordingAnalytics::RecordingAnalytics() : service_(std::make_shared<sdk::LocalA
     sdk::Services::setAnalytics(service_);
 }
 
-RecordingAnalytics::~RecordingAnalytics() { sdk::Services::setAnalytics(nullptr); }
+RecordingAnalytics::~RecordingAnalytics() {
+    sdk::Services::setAnalytics(nullptr);
+}
 
 std::vector<sdk::AnalyticsEvent> RecordingAnalytics::named(std::string_view name) const {
     std::vector<sdk::AnalyticsEvent> result;

@@ -6,16 +6,19 @@
 
 namespace sagebrush::test {
 
-std::filesystem::path contentDir() { return SAGEBRUSH_CONTENT_DIR; }
+std::filesystem::path contentDir() {
+    return SAGEBRUSH_CONTENT_DIR;
+}
 
-std::filesystem::path testFile(const std::string& relative) { return std::filesystem::path(SAGEBRUSH_TEST_DIR) / relative; }
+std::filesystem::path testFile(const std::string& relative) {
+    return std::filesystem::path(SAGEBRUSH_TEST_DIR) / relative;
+}
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
     std::random_device device;
-    path_ = std::filesystem::temp_directory_path() /
-            ("sagebrush-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-             std::to_string(device()));
+    path_ = std::filesystem::temp_directory_path() / ("sagebrush-test-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(counter++) + "-" + std::to_string(device()));
     std::filesystem::create_directories(path_);
 }
 

@@ -25,7 +25,8 @@ void Animation::Awake() {
     loaded_ = true;
     for (const std::string& name : clipNames_) {
         const nlohmann::json* entry = Engine::current().assets().find("clips", name);
-        const auto length = entry != nullptr && entry->is_object() ? entry->find("length") : nlohmann::json::const_iterator{};
+        const auto length =
+            entry != nullptr && entry->is_object() ? entry->find("length") : nlohmann::json::const_iterator{};
         if (entry == nullptr || !entry->is_object() || length == entry->end() || !length->is_number() ||
             length->get<double>() < 0.0) {
             Log::error("Animation on \"", gameObject().name(), "\": clip \"", name,
@@ -66,7 +67,9 @@ const Animation::Clip* Animation::find(std::string_view name) const {
     return nullptr;
 }
 
-bool Animation::hasClip(std::string_view name) const { return find(name) != nullptr; }
+bool Animation::hasClip(std::string_view name) const {
+    return find(name) != nullptr;
+}
 
 float Animation::clipLength(std::string_view name) const {
     const Clip* clip = find(name);
@@ -92,6 +95,8 @@ bool Animation::isPlaying() const {
     return clip->loop || Time::timeAsDouble() - started_ < clip->length;
 }
 
-bool Animation::isPlaying(std::string_view name) const { return playing_ == name && isPlaying(); }
+bool Animation::isPlaying(std::string_view name) const {
+    return playing_ == name && isPlaying();
+}
 
 } // namespace engine

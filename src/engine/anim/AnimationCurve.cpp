@@ -40,8 +40,8 @@ float AnimationCurve::evaluate(float time) const noexcept {
     if (time >= keys_.back().time) {
         return keys_.back().value;
     }
-    const auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                       [](float t, const Keyframe& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *next;
     const Keyframe& a = *(next - 1);
     const float span = b.time - a.time;

@@ -102,12 +102,15 @@ void Animator::setController(std::string_view name) {
     bind();
 }
 
-void Animator::Awake() { bind(); }
+void Animator::Awake() {
+    bind();
+}
 
 void Animator::OnEnable() {
     bind();
-    detail::PostUpdatePhase::get().add(*this, detail::PostUpdatePhase::Lane::Animators,
-                                       [](Component& self) { static_cast<Animator&>(self).update(Time::scaledDelta()); });
+    detail::PostUpdatePhase::get().add(*this, detail::PostUpdatePhase::Lane::Animators, [](Component& self) {
+        static_cast<Animator&>(self).update(Time::scaledDelta());
+    });
 }
 
 void Animator::OnDisable() {
@@ -149,7 +152,8 @@ void Animator::setTrigger(int id) {
     }
 }
 void Animator::resetTrigger(std::string_view name) {
-    if (const int i = parameterIndex(stringToHash(name), AnimatorParameterType::Trigger, "resetTrigger", name); i >= 0) {
+    if (const int i = parameterIndex(stringToHash(name), AnimatorParameterType::Trigger, "resetTrigger", name);
+        i >= 0) {
         values_[static_cast<std::size_t>(i)].b = false;
     }
 }
@@ -225,7 +229,9 @@ bool Animator::hasParameter(std::string_view name) const {
 void Animator::play(std::string_view state, int layer, float normalizedTime) {
     playByHash(stringToHash(state), layer, normalizedTime, state);
 }
-void Animator::play(int stateHash, int layer, float normalizedTime) { playByHash(stateHash, layer, normalizedTime, {}); }
+void Animator::play(int stateHash, int layer, float normalizedTime) {
+    playByHash(stateHash, layer, normalizedTime, {});
+}
 
 void Animator::playByHash(int stateHash, int layer, float normalizedTime, std::string_view name) {
     const std::string label = name.empty() ? "with id " + std::to_string(stateHash) : "\"" + std::string(name) + "\"";
@@ -280,7 +286,8 @@ void Animator::setLayerWeight(int layer, float weight) {
 }
 
 AnimatorStateInfo Animator::info(int layer, int state, double time) const {
-    const AnimatorState& def = controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const AnimatorState& def =
+        controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
     return {def.name, def.hash, static_cast<float>(time / def.length), def.length, def.speed, def.loop};
 }
 
@@ -371,7 +378,8 @@ void Animator::callEvent(const AnimationEvent& event) {
 }
 
 void Animator::fireEventsBetween(int layer, int state, double from, double to, bool inclusive) {
-    const AnimatorState& def = controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const AnimatorState& def =
+        controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
     if (def.events.empty() || to < from || !fireEvents) {
         return;
     }
@@ -399,7 +407,8 @@ void Animator::fireEventsBetween(int layer, int state, double from, double to, b
         return;
     }
     const long long firstPass = static_cast<long long>(std::floor(from / length));
-    const long long lastPass = std::min(static_cast<long long>(std::floor(to / length)), firstPass + kMaxLoopsPerEvaluation);
+    const long long lastPass =
+        std::min(static_cast<long long>(std::floor(to / length)), firstPass + kMaxLoopsPerEvaluation);
     for (long long pass = firstPass; pass <= lastPass; ++pass) {
         for (const AnimationEvent& event : def.events) {
             if (event.time > length) {
@@ -418,7 +427,8 @@ void Animator::fireEventsBetween(int layer, int state, double from, double to, b
 bool Animator::conditionsHold(const AnimatorTransition& transition) const {
     for (const AnimatorCondition& condition : transition.conditions) {
         const Value& value = values_[static_cast<std::size_t>(condition.parameter)];
-        const AnimatorParameterType type = controller_->parameters()[static_cast<std::size_t>(condition.parameter)].type;
+        const AnimatorParameterType type =
+            controller_->parameters()[static_cast<std::size_t>(condition.parameter)].type;
         bool holds = false;
         switch (condition.mode) {
         case AnimatorConditionMode::If:
@@ -451,7 +461,8 @@ bool Animator::conditionsHold(const AnimatorTransition& transition) const {
 
 void Animator::startTransition(int layer, const AnimatorTransition& transition) {
     for (const AnimatorCondition& condition : transition.conditions) {
-        if (controller_->parameters()[static_cast<std::size_t>(condition.parameter)].type == AnimatorParameterType::Trigger) {
+        if (controller_->parameters()[static_cast<std::size_t>(condition.parameter)].type ==
+            AnimatorParameterType::Trigger) {
             values_[static_cast<std::size_t>(condition.parameter)].b = false; // a trigger is used up by the transition
         }
     }
@@ -479,8 +490,8 @@ void Animator::startTransition(int layer, const AnimatorTransition& transition) 
     enterState(layer, run.next);
 }
 
-bool Animator::tryTransitions(int layer, const std::vector<AnimatorTransition>& list, bool anyState, double previousNorm,
-                              double norm) {
+bool Animator::tryTransitions(int layer, const std::vector<AnimatorTransition>& list, bool anyState,
+                              double previousNorm, double norm) {
     const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
     const AnimatorState& current =
         controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(run.state)];

@@ -314,9 +314,9 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const nlohmann::js
                         r.fail("unknown mode \"" + modeName + "\"");
                     }
                     const bool flagMode = *mode == AnimatorConditionMode::If || *mode == AnimatorConditionMode::IfNot;
-                    if (flagLike != flagMode || (type == AnimatorParameterType::Float &&
-                                                 (*mode == AnimatorConditionMode::Equals ||
-                                                  *mode == AnimatorConditionMode::NotEqual))) {
+                    if (flagLike != flagMode ||
+                        (type == AnimatorParameterType::Float &&
+                         (*mode == AnimatorConditionMode::Equals || *mode == AnimatorConditionMode::NotEqual))) {
                         r.field = "mode";
                         r.fail("mode \"" + modeName + "\" does not fit the parameter's type");
                     }

@@ -33,9 +33,9 @@ struct AnimatorTransition {
     int to = 0; // state index in the layer
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1.0f; // normalized time of the source state
-    float duration = 0.0f; // seconds of cross-fade
-    float offset = 0.0f;   // normalized start time in the destination
+    float exitTime = 1.0f;           // normalized time of the source state
+    float duration = 0.0f;           // seconds of cross-fade
+    float offset = 0.0f;             // normalized start time in the destination
     bool canTransitionToSelf = true; // any-state transitions only
 };
 

@@ -47,8 +47,7 @@ public:
 
 // Registers a behaviour under its unqualified name; put it in the type's .cpp (the same linking caveat as
 // REGISTER_COMPONENT applies).
-#define REGISTER_STATE_BEHAVIOUR(Type)                                                                                \
-    static const ::engine::StateMachineBehaviourRegistrar<Type> SAGEBRUSH_CONCAT(stateBehaviourRegistrar_,          \
-                                                                                 __LINE__) {                           \
-        #Type                                                                                                           \
+#define REGISTER_STATE_BEHAVIOUR(Type)                                                                                 \
+    static const ::engine::StateMachineBehaviourRegistrar<Type> SAGEBRUSH_CONCAT(stateBehaviourRegistrar_, __LINE__) { \
+#Type                                                                                                          \
     }

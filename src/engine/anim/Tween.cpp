@@ -373,7 +373,9 @@ class CallTween final : public TweenCore {
     void apply(float, int) override {}
 };
 
-Transform* checked(Transform& transform) { return &transform; }
+Transform* checked(Transform& transform) {
+    return &transform;
+}
 
 std::shared_ptr<Vec3Tween> vec3Tween(Transform& transform, glm::vec3 (Transform::*get)() const noexcept,
                                      void (Transform::*set)(const glm::vec3&) noexcept, const glm::vec3& to,
@@ -404,9 +406,7 @@ std::shared_ptr<JumpTween> jumpTween(Transform& transform, bool local, const glm
                                      float seconds) {
     auto core = std::make_shared<JumpTween>();
     Ref<Transform> ref(transform);
-    core->getter = [ref, local] {
-        return ref ? (local ? ref->localPosition() : ref->position()) : glm::vec3(0.0f);
-    };
+    core->getter = [ref, local] { return ref ? (local ? ref->localPosition() : ref->position()) : glm::vec3(0.0f); };
     core->setter = [ref, local](const glm::vec3& value) {
         if (Transform* t = ref.get()) {
             local ? t->setLocalPosition(value) : t->setPosition(value);
@@ -533,7 +533,9 @@ void finish(const std::shared_ptr<detail::TweenCore>& core, bool complete) {
 }
 } // namespace
 
-void Tween::kill(bool complete) { finish(core_.lock(), complete); }
+void Tween::kill(bool complete) {
+    finish(core_.lock(), complete);
+}
 
 void Tween::complete() {
     auto core = core_.lock();
@@ -686,9 +688,15 @@ Sequence& Sequence::insertCallback(float atSeconds, std::function<void()> callba
 Tween Tweens::move(Transform& transform, const glm::vec3& to, float seconds) {
     return detail::addTween(detail::vec3Tween(transform, &Transform::position, &Transform::setPosition, to, seconds));
 }
-Tween Tweens::moveX(Transform& transform, float to, float seconds) { return detail::moveAxis(transform, 0, to, seconds); }
-Tween Tweens::moveY(Transform& transform, float to, float seconds) { return detail::moveAxis(transform, 1, to, seconds); }
-Tween Tweens::moveZ(Transform& transform, float to, float seconds) { return detail::moveAxis(transform, 2, to, seconds); }
+Tween Tweens::moveX(Transform& transform, float to, float seconds) {
+    return detail::moveAxis(transform, 0, to, seconds);
+}
+Tween Tweens::moveY(Transform& transform, float to, float seconds) {
+    return detail::moveAxis(transform, 1, to, seconds);
+}
+Tween Tweens::moveZ(Transform& transform, float to, float seconds) {
+    return detail::moveAxis(transform, 2, to, seconds);
+}
 Tween Tweens::localMove(Transform& transform, const glm::vec3& to, float seconds) {
     return detail::addTween(
         detail::vec3Tween(transform, &Transform::localPosition, &Transform::setLocalPosition, to, seconds));

@@ -233,7 +233,7 @@ private:
 
 template <class T> Tween Tweens::fade(T& target, float to, float seconds) {
     Ref<T> ref(target);
-    if constexpr (requires(T& t) {
+    if constexpr (requires(T & t) {
                       t.alpha();
                       t.setAlpha(0.0f);
                   }) {

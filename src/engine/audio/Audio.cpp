@@ -113,21 +113,32 @@ void FieldCodec<std::shared_ptr<const AudioClip>>::read(const nlohmann::json& va
 
 // ---- record and listener ----
 
-const std::vector<AudioPlay>& AudioRecord::plays() { return AudioState::get().plays; }
+const std::vector<AudioPlay>& AudioRecord::plays() {
+    return AudioState::get().plays;
+}
 
 int AudioRecord::count(const std::string& clip) {
     const auto& plays = AudioState::get().plays;
-    return static_cast<int>(std::count_if(plays.begin(), plays.end(), [&](const AudioPlay& p) { return p.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(plays.begin(), plays.end(), [&](const AudioPlay& p) { return p.clip == clip; }));
 }
 
-void AudioRecord::clear() { AudioState::get().plays.clear(); }
+void AudioRecord::clear() {
+    AudioState::get().plays.clear();
+}
 
-float AudioListener::volume() { return AudioState::get().listenerVolume; }
+float AudioListener::volume() {
+    return AudioState::get().listenerVolume;
+}
 void AudioListener::setVolume(float volume) {
     AudioState::get().listenerVolume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
 }
-bool AudioListener::pause() { return AudioState::get().listenerPaused; }
-void AudioListener::setPause(bool paused) { AudioState::get().listenerPaused = paused; }
+bool AudioListener::pause() {
+    return AudioState::get().listenerPaused;
+}
+void AudioListener::setPause(bool paused) {
+    AudioState::get().listenerPaused = paused;
+}
 
 // ---- sources ----
 
@@ -183,8 +194,12 @@ void AudioSource::start(float delay) {
     AudioState::get().plays.push_back(describePlay(*this, *clip_, volume, delay, false));
 }
 
-void AudioSource::play() { start(0.0f); }
-void AudioSource::playDelayed(float seconds) { start(seconds); }
+void AudioSource::play() {
+    start(0.0f);
+}
+void AudioSource::playDelayed(float seconds) {
+    start(seconds);
+}
 
 void AudioSource::playOneShot(const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
     if (!clip) {
@@ -250,6 +265,8 @@ void AudioSource::OnEnable() {
     }
 }
 
-void AudioSource::OnDisable() { stop(); }
+void AudioSource::OnDisable() {
+    stop();
+}
 
 } // namespace engine

@@ -13,8 +13,8 @@ class AudioSource;
 
 // One sound started by an audio source.
 struct AudioPlay {
-    std::string clip; // resource path
-    double time = 0.0; // game time at which it sounds (after any delay)
+    std::string clip;    // resource path
+    double time = 0.0;   // game time at which it sounds (after any delay)
     float volume = 1.0f; // the source's volume times the one-shot scale (the listener volume is kept apart)
     float pitch = 1.0f;
     float spatialBlend = 0.0f;

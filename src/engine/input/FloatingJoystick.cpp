@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void FloatingJoystick::Start() { setBackgroundShown(false); }
+void FloatingJoystick::Start() {
+    setBackgroundShown(false);
+}
 
 void FloatingJoystick::setBackgroundShown(bool shown) {
     if (RectTransform* base = background_.get()) {

@@ -100,8 +100,8 @@ int readInt(std::string_view word, std::string_view what, int low, int high) {
         throw LineError(std::string(what) + " must be a whole number, not '" + std::string(word) + "'");
     }
     if (value < low || value > high) {
-        throw LineError(std::string(what) + " " + std::to_string(value) + " is outside " + std::to_string(low) +
-                        ".." + std::to_string(high));
+        throw LineError(std::string(what) + " " + std::to_string(value) + " is outside " + std::to_string(low) + ".." +
+                        std::to_string(high));
     }
     return value;
 }

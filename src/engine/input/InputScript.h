@@ -12,18 +12,29 @@
 
 namespace engine {
 
-enum class InputEventKind { FingerDown, FingerMove, FingerUp, FingerCancel, KeyDown, KeyUp, MouseDown, MouseMove, MouseUp, Click };
+enum class InputEventKind {
+    FingerDown,
+    FingerMove,
+    FingerUp,
+    FingerCancel,
+    KeyDown,
+    KeyUp,
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    Click
+};
 
 // One scripted input event. frame counts input frames from the moment the script is played: 0 is the first frame
 // stepped after Input::play.
 struct InputEvent {
     int frame = 0;
     InputEventKind kind = InputEventKind::FingerDown;
-    int id = 0;                  // finger id or mouse button
+    int id = 0; // finger id or mouse button
     glm::vec2 position{0.0f};
-    bool hasPosition = false;    // up events may leave the position where it was
+    bool hasPosition = false; // up events may leave the position where it was
     KeyCode key = KeyCode::None;
-    std::string path;            // Click: object path
+    std::string path; // Click: object path
 };
 
 struct InputScriptParse;

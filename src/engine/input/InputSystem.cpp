@@ -14,7 +14,9 @@ bool contains(const std::vector<KeyCode>& keys, KeyCode key) {
 }
 } // namespace
 
-InputSystem::InputSystem() { g_current = this; }
+InputSystem::InputSystem() {
+    g_current = this;
+}
 
 InputSystem::~InputSystem() {
     if (g_current == this) {
@@ -22,7 +24,9 @@ InputSystem::~InputSystem() {
     }
 }
 
-InputSystem* InputSystem::current() noexcept { return g_current; }
+InputSystem* InputSystem::current() noexcept {
+    return g_current;
+}
 
 void InputSystem::queue(std::int64_t frame, InputEvent event) {
     const auto after = std::upper_bound(pending_.begin(), pending_.end(), frame,
@@ -48,8 +52,12 @@ void InputSystem::releaseFinger(int finger) {
 void InputSystem::cancelFinger(int finger) {
     queue(frame_, {0, InputEventKind::FingerCancel, finger, {}, false, KeyCode::None, {}});
 }
-void InputSystem::pressKey(KeyCode key) { queue(frame_, {0, InputEventKind::KeyDown, 0, {}, false, key, {}}); }
-void InputSystem::releaseKey(KeyCode key) { queue(frame_, {0, InputEventKind::KeyUp, 0, {}, false, key, {}}); }
+void InputSystem::pressKey(KeyCode key) {
+    queue(frame_, {0, InputEventKind::KeyDown, 0, {}, false, key, {}});
+}
+void InputSystem::releaseKey(KeyCode key) {
+    queue(frame_, {0, InputEventKind::KeyUp, 0, {}, false, key, {}});
+}
 void InputSystem::pressMouse(int button, glm::vec2 position) {
     queue(frame_, {0, InputEventKind::MouseDown, button, position, true, KeyCode::None, {}});
 }
@@ -254,9 +262,15 @@ void InputSystem::simulateMouse() {
     }
 }
 
-bool InputSystem::getKey(KeyCode key) const noexcept { return contains(keysHeld_, key); }
-bool InputSystem::getKeyDown(KeyCode key) const noexcept { return contains(keysDown_, key); }
-bool InputSystem::getKeyUp(KeyCode key) const noexcept { return contains(keysUp_, key); }
+bool InputSystem::getKey(KeyCode key) const noexcept {
+    return contains(keysHeld_, key);
+}
+bool InputSystem::getKeyDown(KeyCode key) const noexcept {
+    return contains(keysDown_, key);
+}
+bool InputSystem::getKeyUp(KeyCode key) const noexcept {
+    return contains(keysUp_, key);
+}
 
 bool InputSystem::realMouseButton(int button) const noexcept {
     return button >= 0 && button < 3 && realMouse_[static_cast<std::size_t>(button)].held;

@@ -12,14 +12,22 @@ namespace {
 const std::vector<std::pair<std::string, KeyCode>>& keyTable() {
     static const std::vector<std::pair<std::string, KeyCode>> table = [] {
         std::vector<std::pair<std::string, KeyCode>> keys{
-            {"None", KeyCode::None},           {"Backspace", KeyCode::Backspace},
-            {"Tab", KeyCode::Tab},             {"Return", KeyCode::Return},
-            {"Escape", KeyCode::Escape},       {"Space", KeyCode::Space},
-            {"Delete", KeyCode::Delete},       {"UpArrow", KeyCode::UpArrow},
-            {"DownArrow", KeyCode::DownArrow}, {"RightArrow", KeyCode::RightArrow},
-            {"LeftArrow", KeyCode::LeftArrow}, {"RightShift", KeyCode::RightShift},
-            {"LeftShift", KeyCode::LeftShift}, {"RightControl", KeyCode::RightControl},
-            {"LeftControl", KeyCode::LeftControl}, {"RightAlt", KeyCode::RightAlt},
+            {"None", KeyCode::None},
+            {"Backspace", KeyCode::Backspace},
+            {"Tab", KeyCode::Tab},
+            {"Return", KeyCode::Return},
+            {"Escape", KeyCode::Escape},
+            {"Space", KeyCode::Space},
+            {"Delete", KeyCode::Delete},
+            {"UpArrow", KeyCode::UpArrow},
+            {"DownArrow", KeyCode::DownArrow},
+            {"RightArrow", KeyCode::RightArrow},
+            {"LeftArrow", KeyCode::LeftArrow},
+            {"RightShift", KeyCode::RightShift},
+            {"LeftShift", KeyCode::LeftShift},
+            {"RightControl", KeyCode::RightControl},
+            {"LeftControl", KeyCode::LeftControl},
+            {"RightAlt", KeyCode::RightAlt},
             {"LeftAlt", KeyCode::LeftAlt},
         };
         for (int digit = 0; digit <= 9; ++digit) {

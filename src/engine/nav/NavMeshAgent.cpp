@@ -31,8 +31,9 @@ void NavMeshAgent::describe(ComponentDescriptor& d) {
 
 void NavMeshAgent::OnEnable() {
     position_ = transform().position();
-    detail::PostUpdatePhase::get().add(*this, detail::PostUpdatePhase::Lane::Agents,
-                                       [](Component& self) { static_cast<NavMeshAgent&>(self).step(Time::scaledDelta()); });
+    detail::PostUpdatePhase::get().add(*this, detail::PostUpdatePhase::Lane::Agents, [](Component& self) {
+        static_cast<NavMeshAgent&>(self).step(Time::scaledDelta());
+    });
 }
 
 void NavMeshAgent::OnDisable() {
@@ -146,8 +147,7 @@ void NavMeshAgent::step(float dt) {
             const glm::quat now = transform().rotation();
             const float angle = glm::degrees(glm::angle(glm::normalize(glm::inverse(now) * goal)));
             const float turn = angularSpeed * dt;
-            transform().setRotation(angle <= turn || angle <= 0.0f ? goal
-                                                                   : glm::slerp(now, goal, turn / angle));
+            transform().setRotation(angle <= turn || angle <= 0.0f ? goal : glm::slerp(now, goal, turn / angle));
         }
     }
 }

@@ -5,21 +5,17 @@
 
 namespace engine {
 
-void BoxCollider::setSize(const glm::vec3& size) noexcept
-{
+void BoxCollider::setSize(const glm::vec3& size) noexcept {
     size_ = size;
     shapeChanged();
 }
 
-WorldShape BoxCollider::worldShape() const
-{
+WorldShape BoxCollider::worldShape() const {
     const Transform& t = transform();
-    return WorldShape::of(
-        BoxShape{t.transformPoint(center_), t.rotation(), glm::abs(size_ * t.lossyScale()) * 0.5f});
+    return WorldShape::of(BoxShape{t.transformPoint(center_), t.rotation(), glm::abs(size_ * t.lossyScale()) * 0.5f});
 }
 
-void BoxCollider::describe(ComponentDescriptor& descriptor)
-{
+void BoxCollider::describe(ComponentDescriptor& descriptor) {
     Collider::describe(descriptor);
     descriptor.field("size", &BoxCollider::size_);
 }

@@ -8,26 +8,22 @@
 
 namespace engine {
 
-void CapsuleCollider::setRadius(float radius) noexcept
-{
+void CapsuleCollider::setRadius(float radius) noexcept {
     radius_ = radius;
     shapeChanged();
 }
 
-void CapsuleCollider::setHeight(float height) noexcept
-{
+void CapsuleCollider::setHeight(float height) noexcept {
     height_ = height;
     shapeChanged();
 }
 
-void CapsuleCollider::setDirection(int axis) noexcept
-{
+void CapsuleCollider::setDirection(int axis) noexcept {
     direction_ = std::clamp(axis, 0, 2);
     shapeChanged();
 }
 
-WorldShape CapsuleCollider::worldShape() const
-{
+WorldShape CapsuleCollider::worldShape() const {
     const Transform& t = transform();
     const int axis = std::clamp(direction_, 0, 2);
     const glm::vec3 scale = glm::abs(t.lossyScale());
@@ -40,8 +36,7 @@ WorldShape CapsuleCollider::worldShape() const
     return WorldShape::of(CapsuleShape{centre - along, centre + along, radius});
 }
 
-void CapsuleCollider::describe(ComponentDescriptor& descriptor)
-{
+void CapsuleCollider::describe(ComponentDescriptor& descriptor) {
     Collider::describe(descriptor);
     descriptor.field("radius", &CapsuleCollider::radius_)
         .field("height", &CapsuleCollider::height_)

@@ -11,8 +11,7 @@ constexpr std::array<std::string_view, LayerMask::kLayerCount> kBuiltIn = {
     "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI",
 };
 
-std::array<std::string, LayerMask::kLayerCount>& names()
-{
+std::array<std::string, LayerMask::kLayerCount>& names() {
     static std::array<std::string, LayerMask::kLayerCount> table = [] {
         std::array<std::string, LayerMask::kLayerCount> t;
         for (std::size_t i = 0; i < kBuiltIn.size(); ++i)
@@ -24,8 +23,7 @@ std::array<std::string, LayerMask::kLayerCount>& names()
 
 } // namespace
 
-int LayerMask::nameToLayer(std::string_view name)
-{
+int LayerMask::nameToLayer(std::string_view name) {
     if (name.empty())
         return -1;
     const auto& table = names();
@@ -35,23 +33,20 @@ int LayerMask::nameToLayer(std::string_view name)
     return -1;
 }
 
-std::string LayerMask::layerToName(int layer)
-{
+std::string LayerMask::layerToName(int layer) {
     if (layer < 0 || layer >= kLayerCount)
         return {};
     return names()[static_cast<std::size_t>(layer)];
 }
 
-std::int32_t LayerMask::getMask(std::initializer_list<std::string_view> layerNames)
-{
+std::int32_t LayerMask::getMask(std::initializer_list<std::string_view> layerNames) {
     std::int32_t mask = 0;
     for (const std::string_view name : layerNames)
         mask |= of(nameToLayer(name));
     return mask;
 }
 
-bool LayerMask::defineLayer(int layer, std::string_view name)
-{
+bool LayerMask::defineLayer(int layer, std::string_view name) {
     if (layer < 0 || layer >= kLayerCount) {
         Log::error("Layer ", layer, " is outside 0..31; \"", name, "\" not defined");
         return false;
@@ -76,15 +71,13 @@ bool LayerMask::defineLayer(int layer, std::string_view name)
     return true;
 }
 
-void LayerMask::resetLayerNames()
-{
+void LayerMask::resetLayerNames() {
     auto& table = names();
     for (std::size_t i = 0; i < table.size(); ++i)
         table[i] = i < kBuiltIn.size() ? std::string(kBuiltIn[i]) : std::string();
 }
 
-void FieldCodec<LayerMask>::read(const nlohmann::json& value, LayerMask& out, FieldReadContext& context)
-{
+void FieldCodec<LayerMask>::read(const nlohmann::json& value, LayerMask& out, FieldReadContext& context) {
     if (value.is_array()) {
         std::int32_t mask = 0;
         for (const auto& item : value) {

@@ -20,12 +20,10 @@ struct LayerMask {
     // What queries use unless told otherwise: every layer but "Ignore Raycast".
     static constexpr std::int32_t kDefaultRaycastLayers = ~kIgnoreRaycastLayer;
 
-    [[nodiscard]] constexpr bool contains(int layer) const noexcept
-    {
+    [[nodiscard]] constexpr bool contains(int layer) const noexcept {
         return layer >= 0 && layer < kLayerCount && (static_cast<std::uint32_t>(value) >> layer) & 1u;
     }
-    [[nodiscard]] static constexpr std::int32_t of(int layer) noexcept
-    {
+    [[nodiscard]] static constexpr std::int32_t of(int layer) noexcept {
         return layer >= 0 && layer < kLayerCount ? static_cast<std::int32_t>(1u << layer) : 0;
     }
     // Every layer but the given one.
@@ -37,8 +35,7 @@ struct LayerMask {
     [[nodiscard]] static std::string layerToName(int layer);
     // The mask of the named layers; unknown names add nothing.
     [[nodiscard]] static std::int32_t getMask(std::initializer_list<std::string_view> names);
-    template <class... Names> [[nodiscard]] static std::int32_t getMask(const Names&... names)
-    {
+    template <class... Names> [[nodiscard]] static std::int32_t getMask(const Names&... names) {
         return getMask({std::string_view(names)...});
     }
 

@@ -53,8 +53,7 @@ public:
                                                               QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Every collider the sweep touches, sorted by distance like raycastAll (start overlaps first, at 0).
     [[nodiscard]] static std::vector<RaycastHit> sphereCastAll(const glm::vec3& origin, float radius,
-                                                               const glm::vec3& direction,
-                                                               float maxDistance = Infinity,
+                                                               const glm::vec3& direction, float maxDistance = Infinity,
                                                                std::int32_t layerMask = DefaultRaycastLayers,
                                                                QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Every collider touching or inside the sphere, in registration order (the order they were enabled).

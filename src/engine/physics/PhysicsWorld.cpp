@@ -19,43 +19,39 @@
 namespace engine {
 namespace {
 
-constexpr float kGroundFriction = 0.6f;   // horizontal speed lost per second is this times gravity
+constexpr float kGroundFriction = 0.6f;    // horizontal speed lost per second is this times gravity
 constexpr float kGroundSpinDamping = 5.0f; // a body on the ground stops turning within a fraction of a second
 
-glm::vec3 inverseDirection(const glm::vec3& dir) noexcept
-{
+glm::vec3 inverseDirection(const glm::vec3& dir) noexcept {
     glm::vec3 inv;
     for (int i = 0; i < 3; ++i)
         inv[i] = dir[i] == 0.0f ? std::numeric_limits<float>::infinity() : 1.0f / dir[i];
     return inv;
 }
 
-int depthOf(const Transform& t) noexcept
-{
+int depthOf(const Transform& t) noexcept {
     int depth = 0;
     for (const Transform* p = t.parent(); p != nullptr; p = p->parent())
         ++depth;
     return depth;
 }
 
-template <class T> T* resolveAs(ObjectId id) noexcept
-{
+template <class T> T* resolveAs(ObjectId id) noexcept {
     Object* object = ObjectRegistry::resolve(id);
     if (object == nullptr || !object->isAlive())
         return nullptr;
     return dynamic_cast<T*>(object);
 }
 
-RaycastHit makeHit(const ShapeHit& hit, Collider& collider, Rigidbody* body)
-{
-    return RaycastHit{hit.point, hit.normal, hit.distance, Ref<Collider>(collider),
-                      Ref<GameObject>(collider.gameObject()), Ref<Rigidbody>(body)};
+RaycastHit makeHit(const ShapeHit& hit, Collider& collider, Rigidbody* body) {
+    return RaycastHit{
+        hit.point,           hit.normal, hit.distance, Ref<Collider>(collider), Ref<GameObject>(collider.gameObject()),
+        Ref<Rigidbody>(body)};
 }
 
 // Slab test against a box given by its corners; invDir is infinite on axes the ray does not move along.
 bool rayMeetsBox(const glm::vec3& origin, const glm::vec3& invDir, float reach, const glm::vec3& lo,
-                 const glm::vec3& hi) noexcept
-{
+                 const glm::vec3& hi) noexcept {
     float tMin = 0.0f;
     float tMax = reach;
     for (int i = 0; i < 3; ++i) {
@@ -76,13 +72,11 @@ bool rayMeetsBox(const glm::vec3& origin, const glm::vec3& invDir, float reach, 
     return true;
 }
 
-bool boxesTouch(const glm::vec3& loA, const glm::vec3& hiA, const glm::vec3& loB, const glm::vec3& hiB) noexcept
-{
+bool boxesTouch(const glm::vec3& loA, const glm::vec3& hiA, const glm::vec3& loB, const glm::vec3& hiB) noexcept {
     return loA.x <= hiB.x && loB.x <= hiA.x && loA.y <= hiB.y && loB.y <= hiA.y && loA.z <= hiB.z && loB.z <= hiA.z;
 }
 
-void sortByDistance(std::vector<RaycastHit>& hits)
-{
+void sortByDistance(std::vector<RaycastHit>& hits) {
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
@@ -91,14 +85,12 @@ void sortByDistance(std::vector<RaycastHit>& hits)
 
 PhysicsWorld* PhysicsWorld::active_ = nullptr;
 
-PhysicsWorld::PhysicsWorld()
-{
+PhysicsWorld::PhysicsWorld() {
     assert(active_ == nullptr && "one physics world per engine, one engine at a time");
     active_ = this;
 }
 
-PhysicsWorld::~PhysicsWorld()
-{
+PhysicsWorld::~PhysicsWorld() {
     for (Collider* collider : colliders_)
         if (collider != nullptr)
             collider->slot_ = -1;
@@ -109,15 +101,13 @@ PhysicsWorld::~PhysicsWorld()
         active_ = nullptr;
 }
 
-PhysicsWorld& PhysicsWorld::current()
-{
+PhysicsWorld& PhysicsWorld::current() {
     if (active_ != nullptr)
         return *active_;
     return install(Engine::current());
 }
 
-PhysicsWorld& PhysicsWorld::install(Engine& engine)
-{
+PhysicsWorld& PhysicsWorld::install(Engine& engine) {
     if (active_ != nullptr)
         return *active_;
     if (!engine.inFrame())
@@ -134,8 +124,7 @@ PhysicsWorld& PhysicsWorld::install(Engine& engine)
     return world;
 }
 
-void PhysicsWorld::registerComponents()
-{
+void PhysicsWorld::registerComponents() {
     auto& registry = ComponentRegistry::instance();
     registry.add<SphereCollider>("SphereCollider");
     registry.add<BoxCollider>("BoxCollider");
@@ -143,15 +132,13 @@ void PhysicsWorld::registerComponents()
     registry.add<Rigidbody>("Rigidbody");
 }
 
-std::size_t PhysicsWorld::PairKeyHash::operator()(const PairKey& key) const noexcept
-{
+std::size_t PhysicsWorld::PairKeyHash::operator()(const PairKey& key) const noexcept {
     const std::size_t a = std::hash<ObjectId>{}(key.trigger);
     const std::size_t b = std::hash<ObjectId>{}(key.other);
     return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
 }
 
-void PhysicsWorld::addCollider(Collider& collider)
-{
+void PhysicsWorld::addCollider(Collider& collider) {
     if (collider.slot_ >= 0)
         return;
     collider.slot_ = static_cast<int>(colliders_.size());
@@ -159,8 +146,7 @@ void PhysicsWorld::addCollider(Collider& collider)
     dirty_ = true;
 }
 
-void PhysicsWorld::removeCollider(Collider& collider) noexcept
-{
+void PhysicsWorld::removeCollider(Collider& collider) noexcept {
     if (collider.slot_ < 0)
         return;
     colliders_[static_cast<std::size_t>(collider.slot_)] = nullptr;
@@ -171,8 +157,7 @@ void PhysicsWorld::removeCollider(Collider& collider) noexcept
     std::erase_if(contacts_, [&collider](const Contact& c) { return c.trigger == &collider || c.other == &collider; });
 }
 
-void PhysicsWorld::addBody(Rigidbody& body)
-{
+void PhysicsWorld::addBody(Rigidbody& body) {
     if (body.slot_ >= 0)
         return;
     body.slot_ = static_cast<int>(bodies_.size());
@@ -180,8 +165,7 @@ void PhysicsWorld::addBody(Rigidbody& body)
     dirty_ = true;
 }
 
-void PhysicsWorld::removeBody(Rigidbody& body) noexcept
-{
+void PhysicsWorld::removeBody(Rigidbody& body) noexcept {
     if (body.slot_ < 0)
         return;
     bodies_[static_cast<std::size_t>(body.slot_)] = nullptr;
@@ -190,14 +174,12 @@ void PhysicsWorld::removeBody(Rigidbody& body) noexcept
     dirty_ = true;
 }
 
-void PhysicsWorld::setGround(bool enabled, float height) noexcept
-{
+void PhysicsWorld::setGround(bool enabled, float height) noexcept {
     groundEnabled_ = enabled;
     groundHeight_ = std::isfinite(height) ? height : 0.0f;
 }
 
-void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) noexcept
-{
+void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) noexcept {
     if (a < 0 || a >= 32 || b < 0 || b >= 32)
         return;
     const auto set = [ignore](std::uint32_t& row, int bit) {
@@ -210,21 +192,18 @@ void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) noexcept
     set(ignoredLayers_[static_cast<std::size_t>(b)], a);
 }
 
-bool PhysicsWorld::layerCollisionIgnored(int a, int b) const noexcept
-{
+bool PhysicsWorld::layerCollisionIgnored(int a, int b) const noexcept {
     if (a < 0 || a >= 32 || b < 0 || b >= 32)
         return false;
     return (ignoredLayers_[static_cast<std::size_t>(a)] >> b) & 1u;
 }
 
-void PhysicsWorld::sceneUnloading(int scene)
-{
+void PhysicsWorld::sceneUnloading(int scene) {
     (void)scene;
     setGround(true, 0.0f);
 }
 
-void PhysicsWorld::ensureCache()
-{
+void PhysicsWorld::ensureCache() {
     if (!dirty_)
         return;
     if (collidersHaveHoles_) {
@@ -251,20 +230,17 @@ void PhysicsWorld::ensureCache()
     dirty_ = false;
 }
 
-PhysicsWorld::Broad PhysicsWorld::broadOf(const Entry& entry) noexcept
-{
+PhysicsWorld::Broad PhysicsWorld::broadOf(const Entry& entry) noexcept {
     const Bounds b = shapes::bounds(entry.shape);
     return Broad{b.min(), static_cast<std::uint32_t>(LayerMask::of(entry.layer)), b.max(), entry.trigger ? 1u : 0u};
 }
 
-bool PhysicsWorld::hitsTriggers(QueryTriggers triggers) const noexcept
-{
+bool PhysicsWorld::hitsTriggers(QueryTriggers triggers) const noexcept {
     return triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers_);
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                float maxDistance, std::int32_t layerMask, QueryTriggers triggers)
-{
+std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                std::int32_t layerMask, QueryTriggers triggers) {
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance >= 0.0f))
         return std::nullopt;
@@ -293,8 +269,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
 }
 
 void PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                              std::int32_t layerMask, QueryTriggers triggers, std::vector<RaycastHit>& out)
-{
+                              std::int32_t layerMask, QueryTriggers triggers, std::vector<RaycastHit>& out) {
     out.clear();
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance >= 0.0f))
@@ -317,8 +292,7 @@ void PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& directio
 }
 
 void PhysicsWorld::sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-                                 std::int32_t layerMask, QueryTriggers triggers, std::vector<RaycastHit>& out)
-{
+                                 std::int32_t layerMask, QueryTriggers triggers, std::vector<RaycastHit>& out) {
     out.clear();
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance >= 0.0f) || !std::isfinite(radius))
@@ -343,8 +317,7 @@ void PhysicsWorld::sphereCastAll(const glm::vec3& origin, float radius, const gl
 }
 
 void PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::int32_t layerMask, QueryTriggers triggers,
-                                 std::vector<Ref<Collider>>& out)
-{
+                                 std::vector<Ref<Collider>>& out) {
     out.clear();
     if (!std::isfinite(radius))
         return;
@@ -362,8 +335,7 @@ void PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::int
     }
 }
 
-void PhysicsWorld::simulate(float dt)
-{
+void PhysicsWorld::simulate(float dt) {
     dirty_ = true; // the step's FixedUpdates may have moved anything
     if (dt > 0.0f && std::isfinite(dt)) {
         integrate(dt);
@@ -380,8 +352,7 @@ void PhysicsWorld::simulate(float dt)
     dirty_ = true; // callbacks may move things
 }
 
-void PhysicsWorld::compactBodies()
-{
+void PhysicsWorld::compactBodies() {
     if (!bodiesHaveHoles_)
         return;
     std::erase(bodies_, nullptr);
@@ -390,8 +361,7 @@ void PhysicsWorld::compactBodies()
     bodiesHaveHoles_ = false;
 }
 
-void PhysicsWorld::integrate(float dt)
-{
+void PhysicsWorld::integrate(float dt) {
     compactBodies();
     ensureCache();
     // Which solid colliders ride on which body, for the ground test after the body moves.
@@ -431,8 +401,7 @@ void PhysicsWorld::integrate(float dt)
     }
 }
 
-PhysicsWorld::StepPose PhysicsWorld::advance(Rigidbody& body, float dt)
-{
+PhysicsWorld::StepPose PhysicsWorld::advance(Rigidbody& body, float dt) {
     const Transform& t = body.transform();
     StepPose pose{t.position(), t.rotation(), false};
     if (body.pendingPosition_) {
@@ -446,7 +415,7 @@ PhysicsWorld::StepPose PhysicsWorld::advance(Rigidbody& body, float dt)
         body.pendingRotation_.reset();
     }
     if (body.isKinematic_)
-        return pose; // carried by its parent unless moved
+        return pose;   // carried by its parent unless moved
     pose.moved = true; // a dynamic body keeps its own world pose whatever its parent does
 
     glm::vec3 v = body.velocity_;
@@ -471,8 +440,7 @@ PhysicsWorld::StepPose PhysicsWorld::advance(Rigidbody& body, float dt)
     return pose;
 }
 
-void PhysicsWorld::landOnGround(Rigidbody& body, const std::vector<const Collider*>& solids, float dt)
-{
+void PhysicsWorld::landOnGround(Rigidbody& body, const std::vector<const Collider*>& solids, float dt) {
     body.grounded_ = false;
     if (!groundEnabled_)
         return;
@@ -498,8 +466,7 @@ void PhysicsWorld::landOnGround(Rigidbody& body, const std::vector<const Collide
     body.angularVelocity_ *= 1.0f / (1.0f + kGroundSpinDamping * dt);
 }
 
-void PhysicsWorld::updateTriggers()
-{
+void PhysicsWorld::updateTriggers() {
     ensureCache();
     previous_.clear();
     for (std::size_t i = 0; i < contacts_.size(); ++i)
@@ -513,9 +480,8 @@ void PhysicsWorld::updateTriggers()
     sweepOrder_.resize(entries_.size());
     for (std::size_t i = 0; i < sweepOrder_.size(); ++i)
         sweepOrder_[i] = static_cast<std::uint32_t>(i);
-    std::sort(sweepOrder_.begin(), sweepOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return broad_[a].lo.x < broad_[b].lo.x;
-    });
+    std::sort(sweepOrder_.begin(), sweepOrder_.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return broad_[a].lo.x < broad_[b].lo.x; });
     candidates_.clear();
     for (std::size_t a = 0; a < sweepOrder_.size(); ++a) {
         const std::uint32_t i = sweepOrder_[a];
@@ -570,8 +536,7 @@ void PhysicsWorld::updateTriggers()
 
 namespace {
 
-void notify(GameObject& object, Collider& other, int kind)
-{
+void notify(GameObject& object, Collider& other, int kind) {
     const auto& components = object.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         if (!object.activeInHierarchy())
@@ -594,8 +559,7 @@ void notify(GameObject& object, Collider& other, int kind)
 }
 
 // The collider's own object hears it, and the object of its body when that is a parent.
-void notifySide(Collider& self, Collider& other, int kind)
-{
+void notifySide(Collider& self, Collider& other, int kind) {
     GameObject& own = self.gameObject();
     Rigidbody* body = self.attachedRigidbody();
     GameObject* bodyObject = body != nullptr ? &body->gameObject() : nullptr;
@@ -609,8 +573,7 @@ void notifySide(Collider& self, Collider& other, int kind)
 
 } // namespace
 
-void PhysicsWorld::deliver(const PendingEvent& event)
-{
+void PhysicsWorld::deliver(const PendingEvent& event) {
     Collider* trigger = resolveAs<Collider>(event.trigger);
     Collider* other = resolveAs<Collider>(event.other);
     // A collider that a callback of this step disabled, deactivated or destroyed hears nothing more.

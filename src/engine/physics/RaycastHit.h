@@ -21,8 +21,7 @@ struct RaycastHit {
     Ref<Rigidbody> rigidbody; // the collider's attached body, empty for a static collider
 
     // The hit object's transform, nullptr once it is destroyed.
-    [[nodiscard]] Transform* transform() const noexcept
-    {
+    [[nodiscard]] Transform* transform() const noexcept {
         GameObject* object = gameObject.get();
         return object != nullptr ? &object->transform() : nullptr;
     }

@@ -11,15 +11,13 @@
 
 namespace engine {
 
-Rigidbody::~Rigidbody()
-{
+Rigidbody::~Rigidbody() {
     if (slot_ >= 0)
         if (PhysicsWorld* world = PhysicsWorld::find())
             world->removeBody(*this);
 }
 
-void Rigidbody::setMass(float mass)
-{
+void Rigidbody::setMass(float mass) {
     if (!(mass > 0.0f) || !std::isfinite(mass)) {
         Log::warning("Rigidbody on \"", gameObject().name(), "\": mass ", mass, " refused, keeping ", mass_);
         return;
@@ -27,12 +25,15 @@ void Rigidbody::setMass(float mass)
     mass_ = mass;
 }
 
-void Rigidbody::setDrag(float drag) noexcept { drag_ = std::max(0.0f, drag); }
+void Rigidbody::setDrag(float drag) noexcept {
+    drag_ = std::max(0.0f, drag);
+}
 
-void Rigidbody::setAngularDrag(float drag) noexcept { angularDrag_ = std::max(0.0f, drag); }
+void Rigidbody::setAngularDrag(float drag) noexcept {
+    angularDrag_ = std::max(0.0f, drag);
+}
 
-void Rigidbody::setIsKinematic(bool kinematic) noexcept
-{
+void Rigidbody::setIsKinematic(bool kinematic) noexcept {
     isKinematic_ = kinematic;
     if (kinematic) {
         velocity_ = glm::vec3{0.0f};
@@ -41,24 +42,25 @@ void Rigidbody::setIsKinematic(bool kinematic) noexcept
     }
 }
 
-void Rigidbody::setVelocity(const glm::vec3& velocity) noexcept
-{
+void Rigidbody::setVelocity(const glm::vec3& velocity) noexcept {
     if (!isKinematic_)
         velocity_ = velocity;
 }
 
-void Rigidbody::setAngularVelocity(const glm::vec3& velocity) noexcept
-{
+void Rigidbody::setAngularVelocity(const glm::vec3& velocity) noexcept {
     if (!isKinematic_)
         angularVelocity_ = velocity;
 }
 
-glm::vec3 Rigidbody::position() const noexcept { return transform().position(); }
+glm::vec3 Rigidbody::position() const noexcept {
+    return transform().position();
+}
 
-glm::quat Rigidbody::rotation() const noexcept { return transform().rotation(); }
+glm::quat Rigidbody::rotation() const noexcept {
+    return transform().rotation();
+}
 
-void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) noexcept
-{
+void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) noexcept {
     if (isKinematic_)
         return;
     switch (mode) {
@@ -77,13 +79,11 @@ void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) noexcept
     }
 }
 
-void Rigidbody::addRelativeForce(const glm::vec3& force, ForceMode mode) noexcept
-{
+void Rigidbody::addRelativeForce(const glm::vec3& force, ForceMode mode) noexcept {
     addForce(rotation() * force, mode);
 }
 
-void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) noexcept
-{
+void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) noexcept {
     if (isKinematic_)
         return;
     switch (mode) {
@@ -103,8 +103,7 @@ void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) noexcept
 }
 
 void Rigidbody::addExplosionForce(float explosionForce, const glm::vec3& explosionPosition, float explosionRadius,
-                                  float upwardsModifier, ForceMode mode) noexcept
-{
+                                  float upwardsModifier, ForceMode mode) noexcept {
     if (isKinematic_)
         return;
     const glm::vec3 body = position();
@@ -122,8 +121,7 @@ void Rigidbody::addExplosionForce(float explosionForce, const glm::vec3& explosi
     addForce(dir * (explosionForce * falloff), mode);
 }
 
-glm::vec3 Rigidbody::inverseInertia() const
-{
+glm::vec3 Rigidbody::inverseInertia() const {
     // A solid box the size of the body's own colliders; a unit cube when it has none.
     Bounds box{glm::vec3{0.0f}, glm::vec3{0.0f}};
     bool any = false;
@@ -144,8 +142,7 @@ glm::vec3 Rigidbody::inverseInertia() const
     return 1.0f / inertia;
 }
 
-void Rigidbody::OnEnable()
-{
+void Rigidbody::OnEnable() {
     if (!(mass_ > 0.0f) || !std::isfinite(mass_)) {
         Log::warning("Rigidbody on \"", gameObject().name(), "\": mass ", mass_, " is not positive, using 1");
         mass_ = 1.0f;
@@ -153,14 +150,12 @@ void Rigidbody::OnEnable()
     PhysicsWorld::current().addBody(*this);
 }
 
-void Rigidbody::OnDisable()
-{
+void Rigidbody::OnDisable() {
     if (PhysicsWorld* world = PhysicsWorld::find())
         world->removeBody(*this);
 }
 
-void Rigidbody::describe(ComponentDescriptor& descriptor)
-{
+void Rigidbody::describe(ComponentDescriptor& descriptor) {
     descriptor.field("mass", &Rigidbody::mass_)
         .field("drag", &Rigidbody::drag_)
         .field("angularDrag", &Rigidbody::angularDrag_)

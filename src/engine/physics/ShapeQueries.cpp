@@ -11,16 +11,14 @@ namespace {
 
 constexpr float kParallel = 1e-8f;
 
-glm::vec3 safeNormal(const glm::vec3& v, const glm::vec3& fallback) noexcept
-{
+glm::vec3 safeNormal(const glm::vec3& v, const glm::vec3& fallback) noexcept {
     const float len2 = glm::dot(v, v);
     return len2 > 1e-20f ? v / std::sqrt(len2) : fallback;
 }
 
 // Ray against a box centred on the origin, in the box's own frame.
 std::optional<ShapeHit> raycastLocalBox(const glm::vec3& o, const glm::vec3& d, float maxDistance,
-                                        const glm::vec3& h) noexcept
-{
+                                        const glm::vec3& h) noexcept {
     float tEnter = -std::numeric_limits<float>::infinity();
     float tExit = std::numeric_limits<float>::infinity();
     glm::vec3 normal{0.0f};
@@ -53,8 +51,8 @@ std::optional<ShapeHit> raycastLocalBox(const glm::vec3& o, const glm::vec3& d, 
 }
 
 // Segment-segment closest points; returns the squared distance.
-float segmentSegmentDistance2(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2) noexcept
-{
+float segmentSegmentDistance2(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
+                              const glm::vec3& q2) noexcept {
     const glm::vec3 d1 = q1 - p1;
     const glm::vec3 d2 = q2 - p2;
     const glm::vec3 r = p1 - p2;
@@ -91,8 +89,7 @@ float segmentSegmentDistance2(const glm::vec3& p1, const glm::vec3& q1, const gl
     return glm::dot(diff, diff);
 }
 
-float pointAabbDistance2(const glm::vec3& p, const glm::vec3& h) noexcept
-{
+float pointAabbDistance2(const glm::vec3& p, const glm::vec3& h) noexcept {
     const glm::vec3 q = glm::clamp(p, -h, h);
     const glm::vec3 diff = p - q;
     return glm::dot(diff, diff);
@@ -100,8 +97,7 @@ float pointAabbDistance2(const glm::vec3& p, const glm::vec3& h) noexcept
 
 // The distance from a point moving along a segment to a convex box is convex in the segment
 // parameter, so a golden-section search finds the minimum without the case analysis.
-float segmentBoxDistance2(const glm::vec3& a, const glm::vec3& b, const BoxShape& box) noexcept
-{
+float segmentBoxDistance2(const glm::vec3& a, const glm::vec3& b, const BoxShape& box) noexcept {
     const glm::quat inv = glm::conjugate(box.rotation);
     const glm::vec3 la = inv * (a - box.center);
     const glm::vec3 lb = inv * (b - box.center);
@@ -132,8 +128,7 @@ float segmentBoxDistance2(const glm::vec3& a, const glm::vec3& b, const BoxShape
     return std::min({f1, f2, f(0.0f), f(1.0f)});
 }
 
-bool boxesOverlap(const BoxShape& a, const BoxShape& b) noexcept
-{
+bool boxesOverlap(const BoxShape& a, const BoxShape& b) noexcept {
     const glm::mat3 ra = glm::mat3_cast(a.rotation);
     const glm::mat3 rb = glm::mat3_cast(b.rotation);
     // R[i][j] = dot(a axis i, b axis j); the epsilon keeps near-parallel edges from false separations.
@@ -174,8 +169,7 @@ bool boxesOverlap(const BoxShape& a, const BoxShape& b) noexcept
 }
 
 std::optional<ShapeHit> startOverlap(const WorldShape& s, const glm::vec3& origin, float radius,
-                                     const glm::vec3& dir) noexcept
-{
+                                     const glm::vec3& dir) noexcept {
     const glm::vec3 q = closestPoint(s, origin);
     const glm::vec3 diff = origin - q;
     if (glm::dot(diff, diff) > radius * radius)
@@ -183,8 +177,7 @@ std::optional<ShapeHit> startOverlap(const WorldShape& s, const glm::vec3& origi
     return ShapeHit{0.0f, q, -dir};
 }
 
-std::optional<ShapeHit> nearer(std::optional<ShapeHit> best, const std::optional<ShapeHit>& candidate) noexcept
-{
+std::optional<ShapeHit> nearer(std::optional<ShapeHit> best, const std::optional<ShapeHit>& candidate) noexcept {
     if (candidate && (!best || candidate->distance < best->distance))
         return candidate;
     return best;
@@ -193,8 +186,7 @@ std::optional<ShapeHit> nearer(std::optional<ShapeHit> best, const std::optional
 // A sphere swept against a box is a ray against the box grown by the radius: three boxes each grown
 // along one axis, and a capsule around each of the twelve edges (their caps round the corners).
 std::optional<ShapeHit> sweepBox(const glm::vec3& origin, float radius, const glm::vec3& dir, float maxDistance,
-                                 const BoxShape& box) noexcept
-{
+                                 const BoxShape& box) noexcept {
     const glm::quat inv = glm::conjugate(box.rotation);
     const glm::vec3 o = inv * (origin - box.center);
     const glm::vec3 d = inv * dir;
@@ -228,8 +220,7 @@ std::optional<ShapeHit> sweepBox(const glm::vec3& origin, float radius, const gl
 } // namespace
 
 std::optional<ShapeHit> raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
-                                const SphereShape& s) noexcept
-{
+                                const SphereShape& s) noexcept {
     const glm::vec3 m = origin - s.center;
     const float b = glm::dot(m, dir);
     const float c = glm::dot(m, m) - s.radius * s.radius;
@@ -246,8 +237,7 @@ std::optional<ShapeHit> raycast(const glm::vec3& origin, const glm::vec3& dir, f
 }
 
 std::optional<ShapeHit> raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
-                                const BoxShape& b) noexcept
-{
+                                const BoxShape& b) noexcept {
     const glm::quat inv = glm::conjugate(b.rotation);
     auto hit = raycastLocalBox(inv * (origin - b.center), inv * dir, maxDistance, b.halfExtents);
     if (!hit)
@@ -258,8 +248,7 @@ std::optional<ShapeHit> raycast(const glm::vec3& origin, const glm::vec3& dir, f
 }
 
 std::optional<ShapeHit> raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
-                                const CapsuleShape& c) noexcept
-{
+                                const CapsuleShape& c) noexcept {
     const float r2 = c.radius * c.radius;
     {
         const glm::vec3 q = closestPointOnSegment(c.a, c.b, origin);
@@ -295,8 +284,7 @@ std::optional<ShapeHit> raycast(const glm::vec3& origin, const glm::vec3& dir, f
 }
 
 std::optional<ShapeHit> raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
-                                const WorldShape& s) noexcept
-{
+                                const WorldShape& s) noexcept {
     switch (s.kind) {
     case ShapeKind::Sphere:
         return raycast(origin, dir, maxDistance, s.sphere);
@@ -309,8 +297,7 @@ std::optional<ShapeHit> raycast(const glm::vec3& origin, const glm::vec3& dir, f
 }
 
 std::optional<ShapeHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& dir, float maxDistance,
-                                   const WorldShape& s) noexcept
-{
+                                   const WorldShape& s) noexcept {
     if (auto hit = startOverlap(s, origin, radius, dir))
         return hit;
     std::optional<ShapeHit> hit;
@@ -329,8 +316,7 @@ std::optional<ShapeHit> sphereCast(const glm::vec3& origin, float radius, const 
     return hit;
 }
 
-glm::vec3 closestPointOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p) noexcept
-{
+glm::vec3 closestPointOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p) noexcept {
     const glm::vec3 ab = b - a;
     const float len2 = glm::dot(ab, ab);
     if (len2 <= 0.0f)
@@ -339,8 +325,7 @@ glm::vec3 closestPointOnSegment(const glm::vec3& a, const glm::vec3& b, const gl
     return a + ab * t;
 }
 
-glm::vec3 closestPoint(const WorldShape& s, const glm::vec3& p) noexcept
-{
+glm::vec3 closestPoint(const WorldShape& s, const glm::vec3& p) noexcept {
     const auto onRoundSurface = [&p](const glm::vec3& core, float radius) {
         const glm::vec3 diff = p - core;
         const float len2 = glm::dot(diff, diff);
@@ -361,14 +346,12 @@ glm::vec3 closestPoint(const WorldShape& s, const glm::vec3& p) noexcept
     return p;
 }
 
-bool overlapsSphere(const WorldShape& s, const glm::vec3& center, float radius) noexcept
-{
+bool overlapsSphere(const WorldShape& s, const glm::vec3& center, float radius) noexcept {
     const glm::vec3 diff = closestPoint(s, center) - center;
     return glm::dot(diff, diff) <= radius * radius;
 }
 
-bool overlaps(const WorldShape& a, const WorldShape& b) noexcept
-{
+bool overlaps(const WorldShape& a, const WorldShape& b) noexcept {
     if (a.kind == ShapeKind::Sphere)
         return overlapsSphere(b, a.sphere.center, a.sphere.radius);
     if (b.kind == ShapeKind::Sphere)
@@ -384,8 +367,7 @@ bool overlaps(const WorldShape& a, const WorldShape& b) noexcept
     return boxesOverlap(a.box, b.box);
 }
 
-Bounds bounds(const WorldShape& s) noexcept
-{
+Bounds bounds(const WorldShape& s) noexcept {
     switch (s.kind) {
     case ShapeKind::Sphere:
         return Bounds{s.sphere.center, glm::vec3{s.sphere.radius}};
@@ -405,8 +387,7 @@ Bounds bounds(const WorldShape& s) noexcept
     return Bounds{};
 }
 
-bool rayHitsBounds(const glm::vec3& origin, const glm::vec3& invDir, float maxDistance, const Bounds& box) noexcept
-{
+bool rayHitsBounds(const glm::vec3& origin, const glm::vec3& invDir, float maxDistance, const Bounds& box) noexcept {
     const glm::vec3 lo = box.min();
     const glm::vec3 hi = box.max();
     float tMin = 0.0f;

@@ -55,7 +55,9 @@ std::vector<Camera*> Camera::allCameras() {
     return cameras;
 }
 
-void Camera::setFieldOfView(float degrees) noexcept { fieldOfView_ = std::clamp(degrees, 0.00001f, 179.0f); }
+void Camera::setFieldOfView(float degrees) noexcept {
+    fieldOfView_ = std::clamp(degrees, 0.00001f, 179.0f);
+}
 
 glm::vec2 Camera::targetSize() const {
     if (target_) {
@@ -65,8 +67,12 @@ glm::vec2 Camera::targetSize() const {
     return {static_cast<float>(platform.screenWidth()), static_cast<float>(platform.screenHeight())};
 }
 
-float Camera::pixelWidth() const { return std::max(targetSize().x * rect_.z, 1.0f); }
-float Camera::pixelHeight() const { return std::max(targetSize().y * rect_.w, 1.0f); }
+float Camera::pixelWidth() const {
+    return std::max(targetSize().x * rect_.z, 1.0f);
+}
+float Camera::pixelHeight() const {
+    return std::max(targetSize().y * rect_.w, 1.0f);
+}
 
 float Camera::aspect() const {
     if (aspectOverride_ > 0.0f) {
@@ -132,7 +138,9 @@ Ray Camera::viewportPointToRay(const glm::vec3& viewport) const {
     return {start, length > 0.0f ? direction / length : transform().forward()};
 }
 
-Ray Camera::screenPointToRay(const glm::vec3& screen) const { return viewportPointToRay(screenToViewportPoint(screen)); }
+Ray Camera::screenPointToRay(const glm::vec3& screen) const {
+    return viewportPointToRay(screenToViewportPoint(screen));
+}
 
 glm::mat4 Camera::projectionMatrix() const {
     if (orthographic_) {

@@ -48,7 +48,8 @@ std::shared_ptr<Mesh> Mesh::find(std::string_view name) {
             mesh->setVertices(std::move(points));
         } else if (auto count = entry->find("vertexCount"); count != entry->end()) {
             // A stand-in for a mesh whose vertices only matter by number.
-            if (!count->is_number_integer() || count->get<long long>() < 0 || count->get<long long>() > kMaxAssetVertices) {
+            if (!count->is_number_integer() || count->get<long long>() < 0 ||
+                count->get<long long>() > kMaxAssetVertices) {
                 throw std::invalid_argument("vertexCount must be a whole number from 0 to 10000000");
             }
             mesh->setVertices(std::vector<glm::vec3>(count->get<std::size_t>(), glm::vec3(0.0f)));
@@ -123,7 +124,9 @@ const std::vector<int>& Mesh::triangles(int subMesh) const {
     return subMeshes_[static_cast<std::size_t>(subMesh)];
 }
 
-void Mesh::setSubMeshCount(int count) { subMeshes_.resize(static_cast<std::size_t>(std::max(count, 1))); }
+void Mesh::setSubMeshCount(int count) {
+    subMeshes_.resize(static_cast<std::size_t>(std::max(count, 1)));
+}
 
 void Mesh::recalculateBounds() {
     if (vertices_.empty()) {

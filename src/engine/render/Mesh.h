@@ -63,8 +63,7 @@ public:
     // Replaces this mesh with the listed meshes transformed into one (mergeSubMeshes) or one sub-mesh each.
     // 16-bit indices reach 65,535 vertices: past that the mesh switches to 32-bit indices with a warning
     // rather than wrapping them.
-    void combineMeshes(const std::vector<CombineInstance>& parts, bool mergeSubMeshes = true,
-                       bool useMatrices = true);
+    void combineMeshes(const std::vector<CombineInstance>& parts, bool mergeSubMeshes = true, bool useMatrices = true);
 
 private:
     std::string name_;

@@ -43,8 +43,7 @@ public:
     int burstCount = 0;
 
     void play(bool withChildren = true);
-    void stop(bool withChildren = true,
-              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     void pause(bool withChildren = true);
     void clear(bool withChildren = true);
     // Emits now, playing or not (up to maxParticles).

@@ -29,7 +29,9 @@ const std::vector<std::string>& QualitySettings::names() {
     static const std::vector<std::string> kNames = {"Low", "Medium", "High"};
     return kNames;
 }
-int QualitySettings::qualityLevel() { return RenderState::get().qualityLevel; }
+int QualitySettings::qualityLevel() {
+    return RenderState::get().qualityLevel;
+}
 void QualitySettings::setQualityLevel(int level, bool) {
     const int last = static_cast<int>(names().size()) - 1;
     if (level < 0 || level > last) {
@@ -37,11 +39,21 @@ void QualitySettings::setQualityLevel(int level, bool) {
     }
     RenderState::get().qualityLevel = std::clamp(level, 0, last);
 }
-ShadowQuality QualitySettings::shadows() { return static_cast<ShadowQuality>(RenderState::get().shadowQuality); }
-void QualitySettings::setShadows(ShadowQuality quality) { RenderState::get().shadowQuality = static_cast<int>(quality); }
-float QualitySettings::shadowDistance() { return RenderState::get().shadowDistance; }
-void QualitySettings::setShadowDistance(float distance) { RenderState::get().shadowDistance = std::max(distance, 0.0f); }
-int QualitySettings::antiAliasing() { return RenderState::get().antiAliasing; }
+ShadowQuality QualitySettings::shadows() {
+    return static_cast<ShadowQuality>(RenderState::get().shadowQuality);
+}
+void QualitySettings::setShadows(ShadowQuality quality) {
+    RenderState::get().shadowQuality = static_cast<int>(quality);
+}
+float QualitySettings::shadowDistance() {
+    return RenderState::get().shadowDistance;
+}
+void QualitySettings::setShadowDistance(float distance) {
+    RenderState::get().shadowDistance = std::max(distance, 0.0f);
+}
+int QualitySettings::antiAliasing() {
+    return RenderState::get().antiAliasing;
+}
 void QualitySettings::setAntiAliasing(int samples) {
     int value = 0;
     for (int allowed : {2, 4, 8}) {
@@ -51,21 +63,49 @@ void QualitySettings::setAntiAliasing(int samples) {
     }
     RenderState::get().antiAliasing = value;
 }
-int QualitySettings::vSyncCount() { return RenderState::get().vSyncCount; }
-void QualitySettings::setVSyncCount(int count) { RenderState::get().vSyncCount = std::clamp(count, 0, 4); }
-float QualitySettings::lodBias() { return RenderState::get().lodBias; }
-void QualitySettings::setLodBias(float bias) { RenderState::get().lodBias = bias; }
-int QualitySettings::pixelLightCount() { return RenderState::get().pixelLightCount; }
-void QualitySettings::setPixelLightCount(int count) { RenderState::get().pixelLightCount = std::max(count, 0); }
-int QualitySettings::masterTextureLimit() { return RenderState::get().masterTextureLimit; }
-void QualitySettings::setMasterTextureLimit(int limit) { RenderState::get().masterTextureLimit = std::max(limit, 0); }
+int QualitySettings::vSyncCount() {
+    return RenderState::get().vSyncCount;
+}
+void QualitySettings::setVSyncCount(int count) {
+    RenderState::get().vSyncCount = std::clamp(count, 0, 4);
+}
+float QualitySettings::lodBias() {
+    return RenderState::get().lodBias;
+}
+void QualitySettings::setLodBias(float bias) {
+    RenderState::get().lodBias = bias;
+}
+int QualitySettings::pixelLightCount() {
+    return RenderState::get().pixelLightCount;
+}
+void QualitySettings::setPixelLightCount(int count) {
+    RenderState::get().pixelLightCount = std::max(count, 0);
+}
+int QualitySettings::masterTextureLimit() {
+    return RenderState::get().masterTextureLimit;
+}
+void QualitySettings::setMasterTextureLimit(int limit) {
+    RenderState::get().masterTextureLimit = std::max(limit, 0);
+}
 
-bool RenderSettings::fog() { return RenderState::get().fog; }
-void RenderSettings::setFog(bool enabled) { RenderState::get().fog = enabled; }
-float RenderSettings::fogDensity() { return RenderState::get().fogDensity; }
-void RenderSettings::setFogDensity(float density) { RenderState::get().fogDensity = density; }
-float RenderSettings::fogStartDistance() { return RenderState::get().fogStart; }
-float RenderSettings::fogEndDistance() { return RenderState::get().fogEnd; }
+bool RenderSettings::fog() {
+    return RenderState::get().fog;
+}
+void RenderSettings::setFog(bool enabled) {
+    RenderState::get().fog = enabled;
+}
+float RenderSettings::fogDensity() {
+    return RenderState::get().fogDensity;
+}
+void RenderSettings::setFogDensity(float density) {
+    RenderState::get().fogDensity = density;
+}
+float RenderSettings::fogStartDistance() {
+    return RenderState::get().fogStart;
+}
+float RenderSettings::fogEndDistance() {
+    return RenderState::get().fogEnd;
+}
 void RenderSettings::setFogDistances(float start, float end) {
     RenderState::get().fogStart = start;
     RenderState::get().fogEnd = end;

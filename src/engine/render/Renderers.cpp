@@ -19,7 +19,9 @@ void Renderer::describe(ComponentDescriptor& d) {
         .field("receiveShadows", &Renderer::receiveShadows_);
 }
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return materials_.empty() ? nullptr : materials_.front();
+}
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
     if (materials_.empty()) {
@@ -60,9 +62,13 @@ void Renderer::setPropertyBlock(const MaterialPropertyBlock& block) {
     }
 }
 
-void Renderer::getPropertyBlock(MaterialPropertyBlock& block) const { block = block_ ? *block_ : MaterialPropertyBlock{}; }
+void Renderer::getPropertyBlock(MaterialPropertyBlock& block) const {
+    block = block_ ? *block_ : MaterialPropertyBlock{};
+}
 
-Bounds Renderer::bounds() const { return Bounds{transform().position(), glm::vec3(0.0f)}; }
+Bounds Renderer::bounds() const {
+    return Bounds{transform().position(), glm::vec3(0.0f)};
+}
 
 Bounds Renderer::toWorld(const Bounds& local, const glm::mat4& matrix) {
     glm::vec3 lo(std::numeric_limits<float>::max());
@@ -76,7 +82,9 @@ Bounds Renderer::toWorld(const Bounds& local, const glm::mat4& matrix) {
     return Bounds::fromMinMax(lo, hi);
 }
 
-void MeshFilter::describe(ComponentDescriptor& d) { d.field("mesh", &MeshFilter::mesh_); }
+void MeshFilter::describe(ComponentDescriptor& d) {
+    d.field("mesh", &MeshFilter::mesh_);
+}
 
 std::shared_ptr<Mesh> MeshFilter::mesh() {
     if (!instanced_) {

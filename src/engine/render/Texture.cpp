@@ -46,8 +46,8 @@ std::shared_ptr<Texture> Texture::find(std::string_view name) {
 }
 
 RenderTexture::RenderTexture(int width, int height, int depthBits, std::string format)
-    : Texture("RenderTexture", std::max(width, 1), std::max(height, 1)), depth_(depthBits),
-      format_(std::move(format)) {}
+    : Texture("RenderTexture", std::max(width, 1), std::max(height, 1)), depth_(depthBits), format_(std::move(format)) {
+}
 
 void Graphics::blit(std::shared_ptr<const Texture> source, std::shared_ptr<const RenderTexture> destination,
                     std::shared_ptr<const Material> material) {
@@ -60,8 +60,12 @@ void Graphics::blit(std::shared_ptr<const Texture> source, std::shared_ptr<const
     detail::RenderState::get().blits.push_back(std::move(record));
 }
 
-const std::vector<BlitRecord>& Graphics::blits() { return detail::RenderState::get().blits; }
+const std::vector<BlitRecord>& Graphics::blits() {
+    return detail::RenderState::get().blits;
+}
 
-void Graphics::clearRecord() { detail::RenderState::get().blits.clear(); }
+void Graphics::clearRecord() {
+    detail::RenderState::get().blits.clear();
+}
 
 } // namespace engine

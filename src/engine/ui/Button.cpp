@@ -12,7 +12,9 @@ bool Button::press() {
     return true;
 }
 
-void Button::OnPointerClick(PointerEventData&) { press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    press();
+}
 
 void Button::describe(ComponentDescriptor& descriptor) {
     describeSelectable(descriptor);

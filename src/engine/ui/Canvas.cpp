@@ -16,7 +16,9 @@ Canvas* canvasAbove(const Canvas& canvas) {
 }
 } // namespace
 
-bool Canvas::isRootCanvas() const noexcept { return canvasAbove(*this) == nullptr; }
+bool Canvas::isRootCanvas() const noexcept {
+    return canvasAbove(*this) == nullptr;
+}
 
 Canvas& Canvas::rootCanvas() noexcept {
     Canvas* root = this;

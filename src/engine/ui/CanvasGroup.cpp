@@ -32,10 +32,14 @@ template <class Visit> void forEachGroup(const GameObject& object, Visit visit) 
 
 } // namespace
 
-void CanvasGroup::setAlpha(float alpha) noexcept { alpha_ = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f); }
+void CanvasGroup::setAlpha(float alpha) noexcept {
+    alpha_ = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
+}
 
 // Authored values arrive unclamped.
-float CanvasGroup::alpha() const noexcept { return std::isnan(alpha_) ? 0.0f : std::clamp(alpha_, 0.0f, 1.0f); }
+float CanvasGroup::alpha() const noexcept {
+    return std::isnan(alpha_) ? 0.0f : std::clamp(alpha_, 0.0f, 1.0f);
+}
 
 float CanvasGroup::effectiveAlpha(const GameObject& object) noexcept {
     float alpha = 1.0f;

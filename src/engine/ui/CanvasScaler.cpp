@@ -8,12 +8,18 @@
 namespace engine {
 
 namespace {
-float clamp01(float value) noexcept { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+float clamp01(float value) noexcept {
+    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
 } // namespace
 
-float CanvasScaler::matchWidthOrHeight() const noexcept { return clamp01(match_); }
+float CanvasScaler::matchWidthOrHeight() const noexcept {
+    return clamp01(match_);
+}
 
-void CanvasScaler::setMatchWidthOrHeight(float match) noexcept { match_ = clamp01(match); }
+void CanvasScaler::setMatchWidthOrHeight(float match) noexcept {
+    match_ = clamp01(match);
+}
 
 float CanvasScaler::scaleFactorFor(glm::vec2 screen) const noexcept {
     if (scaleMode_ != ScaleMode::ScaleWithScreenSize) {

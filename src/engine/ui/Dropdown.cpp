@@ -14,11 +14,17 @@ int Dropdown::constrain(int value) const noexcept {
     return std::clamp(value, 0, static_cast<int>(options_.size()) - 1);
 }
 
-int Dropdown::value() const noexcept { return constrain(value_); }
+int Dropdown::value() const noexcept {
+    return constrain(value_);
+}
 
-void Dropdown::setValue(int value) { set(value, true); }
+void Dropdown::setValue(int value) {
+    set(value, true);
+}
 
-void Dropdown::setValueWithoutNotify(int value) { set(value, false); }
+void Dropdown::setValueWithoutNotify(int value) {
+    set(value, false);
+}
 
 void Dropdown::set(int value, bool notify) {
     const int before = this->value();
@@ -57,7 +63,9 @@ void Dropdown::show() {
     }
 }
 
-void Dropdown::hide() { expanded_ = false; }
+void Dropdown::hide() {
+    expanded_ = false;
+}
 
 void Dropdown::OnPointerClick(PointerEventData&) {
     if (expanded_) {
@@ -67,7 +75,9 @@ void Dropdown::OnPointerClick(PointerEventData&) {
     }
 }
 
-void Dropdown::Start() { refreshShownValue(); }
+void Dropdown::Start() {
+    refreshShownValue();
+}
 
 void Dropdown::describe(ComponentDescriptor& descriptor) {
     describeSelectable(descriptor);

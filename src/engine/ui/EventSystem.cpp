@@ -95,7 +95,9 @@ std::vector<int> hierarchyPath(const Transform& transform) {
 
 } // namespace
 
-EventSystem::EventSystem() { g_current = this; }
+EventSystem::EventSystem() {
+    g_current = this;
+}
 
 EventSystem::~EventSystem() {
     if (g_current == this) {
@@ -103,7 +105,9 @@ EventSystem::~EventSystem() {
     }
 }
 
-EventSystem* EventSystem::current() noexcept { return g_current; }
+EventSystem* EventSystem::current() noexcept {
+    return g_current;
+}
 
 std::vector<RaycastResult> EventSystem::raycastAll(glm::vec2 screenPoint) const {
     LayoutGroup::rebuildAll();
@@ -254,10 +258,12 @@ void EventSystem::finish(PointerEventData& data, bool click) {
     pressed = data.pointerPress.get();
     if (click && data.eligibleForClick && pressed != nullptr && pressed == clickHandler) {
         data.clickCount = 1;
-        execute<IPointerClickHandler>(pressed, [&data](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
+        execute<IPointerClickHandler>(pressed,
+                                      [&data](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
     }
     if (data.dragging) {
-        execute<IEndDragHandler>(data.pointerDrag.get(), [&data](IEndDragHandler& handler) { handler.OnEndDrag(data); });
+        execute<IEndDragHandler>(data.pointerDrag.get(),
+                                 [&data](IEndDragHandler& handler) { handler.OnEndDrag(data); });
     }
     data.dragging = false;
     data.eligibleForClick = false;
@@ -291,7 +297,8 @@ void EventSystem::updateHover(PointerEventData& data, GameObject* now) {
         }
     }
     for (const Ref<GameObject>& object : leaving) {
-        execute<IPointerExitHandler>(object.get(), [&data](IPointerExitHandler& handler) { handler.OnPointerExit(data); });
+        execute<IPointerExitHandler>(object.get(),
+                                     [&data](IPointerExitHandler& handler) { handler.OnPointerExit(data); });
     }
     for (const Ref<GameObject>& object : entering) {
         execute<IPointerEnterHandler>(object.get(),

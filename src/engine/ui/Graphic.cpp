@@ -8,9 +8,13 @@
 
 namespace engine {
 
-Canvas* Graphic::canvas() const noexcept { return gameObject().getComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const noexcept {
+    return gameObject().getComponentInParent<Canvas>();
+}
 
-RectTransform* Graphic::rectTransform() const noexcept { return getComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const noexcept {
+    return getComponent<RectTransform>();
+}
 
 bool Graphic::isRaycastable() const noexcept {
     if (!raycastTarget_ || !isActiveAndEnabled() || !gameObject().activeInHierarchy()) {

@@ -8,16 +8,23 @@
 namespace engine {
 
 namespace {
-float clamp01(float value) noexcept { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+float clamp01(float value) noexcept {
+    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
 } // namespace
 
-float Image::fillAmount() const noexcept { return clamp01(fillAmount_); }
+float Image::fillAmount() const noexcept {
+    return clamp01(fillAmount_);
+}
 
-void Image::setFillAmount(float amount) noexcept { fillAmount_ = clamp01(amount); }
+void Image::setFillAmount(float amount) noexcept {
+    fillAmount_ = clamp01(amount);
+}
 
 void Image::describe(ComponentDescriptor& descriptor) {
     describeGraphic(descriptor);
-    descriptor.field("sprite", &Image::sprite_)
+    descriptor
+        .field("sprite", &Image::sprite_)
         // "type" names the component in a scene file, so the image type is authored as "imageType".
         .field("imageType", &Image::type_)
         .field("fillMethod", &Image::fillMethod_)

@@ -94,8 +94,8 @@ ClickResult judge(GameObject* handler, std::string_view path) {
         return result;
     }
     const Selectable* control = handler->getComponent<Selectable>();
-    result.outcome = control != nullptr && !control->acceptsInput() ? ClickOutcome::NotInteractable
-                                                                    : ClickOutcome::Reached;
+    result.outcome =
+        control != nullptr && !control->acceptsInput() ? ClickOutcome::NotInteractable : ClickOutcome::Reached;
     return result;
 }
 

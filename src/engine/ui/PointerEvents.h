@@ -22,16 +22,16 @@ struct RaycastResult {
 // One pointer (a finger, the mouse, or a scripted test pointer) as the event system tracks it from press to
 // release. Handed to the handlers below; valid only during the call.
 struct PointerEventData {
-    int pointerId = 0;              // finger id; -1 the mouse; see EventSystem for scripted pointers
-    glm::vec2 position{0.0f};       // screen pixels, origin bottom-left
-    glm::vec2 delta{0.0f};          // since the last event of this pointer
+    int pointerId = 0;        // finger id; -1 the mouse; see EventSystem for scripted pointers
+    glm::vec2 position{0.0f}; // screen pixels, origin bottom-left
+    glm::vec2 delta{0.0f};    // since the last event of this pointer
     glm::vec2 pressPosition{0.0f};
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
-    Ref<GameObject> pointerEnter;   // the object under the pointer
-    Ref<GameObject> pointerPress;   // the object that took the press (down or click handler)
+    Ref<GameObject> pointerEnter;    // the object under the pointer
+    Ref<GameObject> pointerPress;    // the object that took the press (down or click handler)
     Ref<GameObject> rawPointerPress; // what was hit at the press
-    Ref<GameObject> pointerDrag;    // the object that takes drags
+    Ref<GameObject> pointerDrag;     // the object that takes drags
     bool eligibleForClick = false;
     bool dragging = false;
     bool pressed = false;

@@ -84,7 +84,9 @@ glm::vec2 RectTransform::size() const noexcept {
     return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
-void RectTransform::setSize(glm::vec2 size) noexcept { sizeDelta_ += size - this->size(); }
+void RectTransform::setSize(glm::vec2 size) noexcept {
+    sizeDelta_ += size - this->size();
+}
 
 Rect RectTransform::rect() const noexcept {
     const glm::vec2 extent = size();
@@ -94,7 +96,9 @@ Rect RectTransform::rect() const noexcept {
     return local;
 }
 
-Rect RectTransform::screenRect() const noexcept { return uiPlacement(gameObject()).screen; }
+Rect RectTransform::screenRect() const noexcept {
+    return uiPlacement(gameObject()).screen;
+}
 
 glm::vec2 RectTransform::screenPivot() const noexcept {
     const Rect screen = screenRect();

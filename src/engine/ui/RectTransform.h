@@ -59,7 +59,7 @@ private:
 // its children is. Objects not under a screen-space canvas get the whole screen at one pixel per unit.
 struct UiPlacement {
     Rect screen;
-    glm::vec2 pixelsPerUnit{1.0f};   // for this object's own units (size delta, anchored position)
+    glm::vec2 pixelsPerUnit{1.0f}; // for this object's own units (size delta, anchored position)
     glm::vec2 childPixelsPerUnit{1.0f};
 };
 [[nodiscard]] UiPlacement uiPlacement(const GameObject& object) noexcept;

@@ -83,7 +83,9 @@ void ScrollRect::scrollBy(glm::vec2 pixels) {
     setNormalizedPosition(wanted);
 }
 
-void ScrollRect::OnBeginDrag(PointerEventData&) { stopMovement(); }
+void ScrollRect::OnBeginDrag(PointerEventData&) {
+    stopMovement();
+}
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {
     if (isActiveAndEnabled()) {
@@ -91,7 +93,9 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     }
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { stopMovement(); }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    stopMovement();
+}
 
 void ScrollRect::describe(ComponentDescriptor& descriptor) {
     descriptor.field("content", &ScrollRect::content_)

@@ -16,8 +16,7 @@ bool Selectable::acceptsInput() const noexcept {
 }
 
 void Selectable::describeSelectable(ComponentDescriptor& descriptor) {
-    descriptor.field("interactable", &Selectable::interactable_)
-        .field("targetGraphic", &Selectable::targetGraphic_);
+    descriptor.field("interactable", &Selectable::interactable_).field("targetGraphic", &Selectable::targetGraphic_);
 }
 
 } // namespace engine

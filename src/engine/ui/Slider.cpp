@@ -27,11 +27,17 @@ float Slider::constrain(float value) const noexcept {
     return result;
 }
 
-float Slider::value() const noexcept { return constrain(value_); }
+float Slider::value() const noexcept {
+    return constrain(value_);
+}
 
-void Slider::setValue(float value) { set(value, true); }
+void Slider::setValue(float value) {
+    set(value, true);
+}
 
-void Slider::setValueWithoutNotify(float value) { set(value, false); }
+void Slider::setValueWithoutNotify(float value) {
+    set(value, false);
+}
 
 void Slider::set(float value, bool notify) {
     if (std::isnan(value)) {
@@ -117,9 +123,13 @@ void Slider::followPointer(const PointerEventData& eventData) {
     setNormalizedValue(t);
 }
 
-void Slider::OnPointerDown(PointerEventData& eventData) { followPointer(eventData); }
+void Slider::OnPointerDown(PointerEventData& eventData) {
+    followPointer(eventData);
+}
 
-void Slider::OnDrag(PointerEventData& eventData) { followPointer(eventData); }
+void Slider::OnDrag(PointerEventData& eventData) {
+    followPointer(eventData);
+}
 
 void Slider::describe(ComponentDescriptor& descriptor) {
     describeSelectable(descriptor);

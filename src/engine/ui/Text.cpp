@@ -6,9 +6,13 @@
 
 namespace engine {
 
-Text::Text() { setColor(Color{0.19607843f, 0.19607843f, 0.19607843f, 1.0f}); }
+Text::Text() {
+    setColor(Color{0.19607843f, 0.19607843f, 0.19607843f, 1.0f});
+}
 
-std::string Text::visibleText() const { return richText_ ? stripRichText(text_) : text_; }
+std::string Text::visibleText() const {
+    return richText_ ? stripRichText(text_) : text_;
+}
 
 std::string Text::stripRichText(std::string_view text) {
     static constexpr std::array<std::string_view, 4> kTags{"b", "i", "size", "color"};

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-void Toggle::setIsOn(bool on) { set(on, true); }
+void Toggle::setIsOn(bool on) {
+    set(on, true);
+}
 
-void Toggle::setIsOnWithoutNotify(bool on) { set(on, false); }
+void Toggle::setIsOnWithoutNotify(bool on) {
+    set(on, false);
+}
 
 void Toggle::set(bool on, bool notify) {
     if (on == isOn_) {
@@ -54,7 +58,9 @@ void Toggle::showState() {
     }
 }
 
-void Toggle::OnEnable() { showState(); }
+void Toggle::OnEnable() {
+    showState();
+}
 
 void Toggle::OnPointerClick(PointerEventData&) {
     if (acceptsInput()) {

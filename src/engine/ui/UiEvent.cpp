@@ -29,8 +29,8 @@ void invokePersistent(const PersistentCall& call, const MethodArg& eventValue) {
             return;
         }
     }
-    Log::warning("UI call: no component ", call.component.empty() ? std::string("") : call.component + " ",
-                 "on '", target->name(), "' has a method '", call.method, "'");
+    Log::warning("UI call: no component ", call.component.empty() ? std::string("") : call.component + " ", "on '",
+                 target->name(), "' has a method '", call.method, "'");
 }
 
 } // namespace detail

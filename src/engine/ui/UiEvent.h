@@ -31,13 +31,27 @@ namespace detail {
 void invokePersistent(const PersistentCall& call, const MethodArg& eventValue);
 
 // The value an authored dynamic call receives: bool as 0/1, int, float, text; nothing for other events.
-inline MethodArg eventValueOf() { return {}; }
-inline MethodArg eventValueOf(bool value) { return value ? 1 : 0; }
-inline MethodArg eventValueOf(int value) { return value; }
-inline MethodArg eventValueOf(float value) { return value; }
-inline MethodArg eventValueOf(const std::string& value) { return value; }
-template <class T> MethodArg eventValueOf(const T&) { return {}; }
-template <class A, class B, class... Rest> MethodArg eventValueOf(const A&, const B&, const Rest&...) { return {}; }
+inline MethodArg eventValueOf() {
+    return {};
+}
+inline MethodArg eventValueOf(bool value) {
+    return value ? 1 : 0;
+}
+inline MethodArg eventValueOf(int value) {
+    return value;
+}
+inline MethodArg eventValueOf(float value) {
+    return value;
+}
+inline MethodArg eventValueOf(const std::string& value) {
+    return value;
+}
+template <class T> MethodArg eventValueOf(const T&) {
+    return {};
+}
+template <class A, class B, class... Rest> MethodArg eventValueOf(const A&, const B&, const Rest&...) {
+    return {};
+}
 } // namespace detail
 
 // The listener list of a UI control (a click, a changed value). Authored calls run first, then listeners added in

@@ -53,8 +53,8 @@ void BulletTrailEffect::OnTriggerEnter(engine::Collider& other) {
         sound->playSound(clip, slow ? 0.25f : 1.0f, 0.0f, &gameObject(), slow ? 0.4f : 1.0f);
     }
     if (const engine::Prefab* spark = engine::Resources::load("prebaf/VFX/Bullet_Explosion_Fire")) {
-        engine::GameObject& effect = engine::instantiate(*spark, _targetForEffect, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                                                         transform().parent());
+        engine::GameObject& effect =
+            engine::instantiate(*spark, _targetForEffect, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), transform().parent());
         engine::destroy(effect, 1.0f);
     }
     engine::destroy(gameObject());

@@ -16,7 +16,9 @@
 namespace game {
 namespace {
 
-float clamp01(float value) noexcept { return std::clamp(value, 0.0f, 1.0f); }
+float clamp01(float value) noexcept {
+    return std::clamp(value, 0.0f, 1.0f);
+}
 
 // The next swing goes the other way, with what is left of the amplitude.
 float nextSwing(float previous, float amplitude, float factor) noexcept {
@@ -167,8 +169,8 @@ void CamShake::updateRotation(engine::Transform& target, int axis, float now, fl
         } else {
             glm::vec3 euler = target.localEulerAngles();
             euler[axis] = channel.rotate;
-            target.setLocalRotation(glm::slerp(target.localRotation(), engine::Transform::fromEuler(euler),
-                                               clamp01(channel.rotateTime)));
+            target.setLocalRotation(
+                glm::slerp(target.localRotation(), engine::Transform::fromEuler(euler), clamp01(channel.rotateTime)));
             channel.rotateTime += dt * channel.speedRotate;
         }
         channel.factorRotate += dt / channel.timeRotate;
@@ -195,7 +197,9 @@ void CamShake::Vibrate() {
     }
 }
 
-void CamShake::ResetShakeObjectPosition() { shakeTransform()->setLocalPosition(glm::vec3(0.0f)); }
+void CamShake::ResetShakeObjectPosition() {
+    shakeTransform()->setLocalPosition(glm::vec3(0.0f));
+}
 
 void CamShake::TestShake() {
     if (shakeTypeTest != ShakeType::empty) {

@@ -20,10 +20,10 @@
 #include "game/hero/RiflesTemplates.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/GameController.h"
-#include "game/opponents/Human.h"
 #include "game/level/MyDebug.h"
 #include "game/level/SoundControll.h"
 #include "game/level/StaticSetting.h"
+#include "game/opponents/Human.h"
 #include "game/ui/MainUI.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -51,25 +51,31 @@ constexpr float kImpactLife = 1.0f;
 constexpr float kPropsImpulse = 10.0f;
 constexpr float kDefaultRifleWeight = 15.0f;
 
-bool contains(std::string_view text, std::string_view piece) { return text.find(piece) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view piece) {
+    return text.find(piece) != std::string_view::npos;
+}
 
 std::string lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
 // Proxies, zones and the hero's own guns are never what a bullet is meant to hit.
 bool skippedByName(std::string_view name) {
     static constexpr std::array<std::string_view, 6> kSkipped{"killBoxExplosiv", "saveArea", "Escape_Zone",
-                                                              "Riffle", "Revolver", "killBox"};
+                                                              "Riffle",          "Revolver", "killBox"};
     if (name == "collider") {
         return true;
     }
-    return std::any_of(kSkipped.begin(), kSkipped.end(), [name](std::string_view piece) { return contains(name, piece); });
+    return std::any_of(kSkipped.begin(), kSkipped.end(),
+                       [name](std::string_view piece) { return contains(name, piece); });
 }
 
-float wrap180(float degrees) noexcept { return degrees > 180.0f ? degrees - 360.0f : degrees; }
+float wrap180(float degrees) noexcept {
+    return degrees > 180.0f ? degrees - 360.0f : degrees;
+}
 
 // Normalised blend along the shorter arc.
 glm::quat lerpRotation(const glm::quat& from, glm::quat to, float t) noexcept {
@@ -111,7 +117,9 @@ engine::Tween localRotation(engine::Transform& target, const glm::quat& to, floa
 
 } // namespace
 
-void CameraControll::Awake() { EntitiesLocator::Instance().cameraControll = engine::Ref<CameraControll>(this); }
+void CameraControll::Awake() {
+    EntitiesLocator::Instance().cameraControll = engine::Ref<CameraControll>(this);
+}
 
 void CameraControll::Start() {
     _camMain = engine::Ref<engine::Camera>(gameObject().getComponentInChildren<engine::Camera>());
@@ -208,7 +216,9 @@ void CameraControll::hideHudMarks() {
     setActive(_smallCross, false);
 }
 
-bool CameraControll::fingerHeld() const { return engine::Input::getMouseButton(0) || engine::Input::touchCount() > 0; }
+bool CameraControll::fingerHeld() const {
+    return engine::Input::getMouseButton(0) || engine::Input::touchCount() > 0;
+}
 
 glm::vec2 CameraControll::viewportOfTouch0() {
     const glm::vec2 screen = engine::Input::getTouch(0).position;
@@ -363,7 +373,8 @@ void CameraControll::gunGoToShot() {
     if (!_isFirstPricel) {
         _isFirstPricel = true;
         if (MainUI* screen = mainUI()) {
-            for (const char* name : {"WANTED_window", "Button_shop", "Button_challenges", "Button_exit", "Button_arcade"}) {
+            for (const char* name :
+                 {"WANTED_window", "Button_shop", "Button_challenges", "Button_exit", "Button_arcade"}) {
                 screen->HideObject(name);
             }
             setActive(screen->shotWindows, true);
@@ -397,8 +408,8 @@ void CameraControll::gunGoToPlace() {
     if (sniperLevel()) {
         if (MainUI* screen = mainUI()) {
             if (const engine::GameObject* scope = screen->scope.get()) {
-                if (engine::Animator* animator = scope->getComponent<engine::Animator>(); animator != nullptr &&
-                                                                                           animator->hasParameter("ToShot")) {
+                if (engine::Animator* animator = scope->getComponent<engine::Animator>();
+                    animator != nullptr && animator->hasParameter("ToShot")) {
                     animator->setBool("ToShot", false);
                 }
             }
@@ -586,8 +597,7 @@ void CameraControll::shot() {
 void CameraControll::rifleRay(const glm::vec3& origin, const glm::vec3& direction) {
     // Colliders moved this frame (the opponents walk in their Updates) are where the player sees them.
     engine::Physics::syncTransforms();
-    const std::vector<engine::RaycastHit> hits =
-        engine::Physics::raycastAll(origin, direction, kRifleReach, kShotMask);
+    const std::vector<engine::RaycastHit> hits = engine::Physics::raycastAll(origin, direction, kRifleReach, kShotMask);
     if (hits.empty()) {
         return;
     }
@@ -595,7 +605,9 @@ void CameraControll::rifleRay(const glm::vec3& origin, const glm::vec3& directio
     const std::string nearestName = nearest != nullptr ? nearest->name() : std::string();
     const HeroController* shooter = hero();
     const GameController* controller = _gc.get();
-    const int damage = shooter != nullptr ? shooter->GetDamagePower() : controller != nullptr ? controller->damageHero : 0;
+    const int damage = shooter != nullptr      ? shooter->GetDamagePower()
+                       : controller != nullptr ? controller->damageHero
+                                               : 0;
 
     for (std::size_t i = 0; i < hits.size(); ++i) {
         const engine::RaycastHit& hit = hits[i];
@@ -687,8 +699,8 @@ void CameraControll::startRecoil() {
         const float ry = engine::Random::range(-extra.y, extra.y);
         const float rz = engine::Random::range(0.0f, extra.z);
         const glm::vec3 power = recoil.tossUpPower;
-        const glm::quat end = engine::Transform::fromEuler(
-            {e.x - (power.x + rx), e.y + power.y + ry, e.z + power.z + rz});
+        const glm::quat end =
+            engine::Transform::fromEuler({e.x - (power.x + rx), e.y + power.y + ry, e.z + power.z + rz});
         glm::quat back = lerpRotation(end, oldRotation, recoil.returnValue);
         if (!recoil.returnToCenter) {
             back.y = end.y; // the side kick is not taken back
@@ -710,8 +722,9 @@ void CameraControll::startRecoil() {
         if (kick != nullptr && !recoil.bypassScopeScale) {
             scopeSequence_.kill();
             scopeSequence_ = engine::Tweens::sequence();
-            scopeSequence_.append(engine::Tweens::scale(*kick, glm::vec3(recoil.scopeScaleMultipl), recoil.scopeRecoilTime)
-                                      .setEase(recoil.scopeInEase));
+            scopeSequence_.append(
+                engine::Tweens::scale(*kick, glm::vec3(recoil.scopeScaleMultipl), recoil.scopeRecoilTime)
+                    .setEase(recoil.scopeInEase));
             scopeSequence_.append(
                 engine::Tweens::scale(*kick, glm::vec3(1.0f), recoil.scopeReturnTime).setEase(recoil.scopeReturnEase));
             scopeSequence_.setUpdate(true).setTarget(*kick);

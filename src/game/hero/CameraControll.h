@@ -108,7 +108,7 @@ public:
     static void describe(engine::ComponentDescriptor& descriptor);
 
     // --- Authored ---
-    float fovIn = 30.0f; // zoomed field of view; the zoom takes 0.8 of it once per level
+    float fovIn = 30.0f;      // zoomed field of view; the zoom takes 0.8 of it once per level
     float cameraSpeed = 5.0f; // degrees per viewport unit of drag
     float _limitAngleXPlus = 32.0f;
     float _limitAngleXMinus = -32.0f;

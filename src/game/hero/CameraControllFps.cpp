@@ -24,7 +24,9 @@ void CameraControllFps::levelLose() {
     }
 }
 
-void CameraControllFps::levelResuraction() { levelEnd = false; }
+void CameraControllFps::levelResuraction() {
+    levelEnd = false;
+}
 
 void CameraControllFps::describe(engine::ComponentDescriptor& descriptor) {
     descriptor.field("levelEnd", &CameraControllFps::levelEnd);

@@ -15,9 +15,9 @@
 #include "game/hero/RiflesTemplates.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/GameController.h"
-#include "game/opponents/RagdollController.h"
 #include "game/level/SoundControll.h"
 #include "game/level/StaticSetting.h"
+#include "game/opponents/RagdollController.h"
 #include "game/ui/MainUI.h"
 
 // The zoom, the hero's HUD bars, the weapons and the bonus-level hands are built by other parts of the game; the
@@ -49,12 +49,16 @@ namespace {
 
 using Types = GameController::GameTypes;
 
-bool rifleLevel(Types type) noexcept { return type == Types::Sniper || type == Types::SlowBullet; }
-bool gunLevel(Types type) noexcept { return type == Types::Gatling || type == Types::Cannon || type == Types::Pistol; }
+bool rifleLevel(Types type) noexcept {
+    return type == Types::Sniper || type == Types::SlowBullet;
+}
+bool gunLevel(Types type) noexcept {
+    return type == Types::Gatling || type == Types::Cannon || type == Types::Pistol;
+}
 
 int clampToInt(std::int64_t value) noexcept {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // --- The aim rig ---------------------------------------------------------------------------------------------
@@ -384,8 +388,7 @@ void HeroController::takeHit(const glm::vec3& startOfTheShot) {
     playSound("sound/Impact_hero/bullet_impact_body_flesh_" + std::to_string(engine::Random::range(1, 4)));
     // Single precision on purpose: an eighth of 100 truncates to 12, so the eighth hit leaves 4 and kills.
     const int loss = static_cast<int>(GetAbConfigHpDamage() * static_cast<float>(_maxHP));
-    _currHP = clampToInt(std::clamp<std::int64_t>(static_cast<std::int64_t>(_currHP) - loss, 0,
-                                                  std::max(_maxHP, 0)));
+    _currHP = clampToInt(std::clamp<std::int64_t>(static_cast<std::int64_t>(_currHP) - loss, 0, std::max(_maxHP, 0)));
     setBar(_bar.get(), _currHP, _maxHP, false);
     _timerToDamageHeroInner = _timerToDamageHero;
     if (CamShake* shake = CamShake::Instance.get()) {
@@ -427,7 +430,9 @@ void HeroController::fall() {
     }
 }
 
-void HeroController::GrenadeBoom(const engine::Transform& tr) { setDamage(0, tr.position(), true, false); }
+void HeroController::GrenadeBoom(const engine::Transform& tr) {
+    setDamage(0, tr.position(), true, false);
+}
 
 void HeroController::TimeToDamagePlusKill() {
     _timerToDamageHeroInner += 2.0f;
@@ -500,7 +505,9 @@ void HeroController::reloadEndAnim() {
     }
 }
 
-void HeroController::playReload() { playSound("sound/Hero_riffle/Riffle_reload"); }
+void HeroController::playReload() {
+    playSound("sound/Hero_riffle/Riffle_reload");
+}
 
 // --- Stats -----------------------------------------------------------------------------------------------------
 
@@ -589,8 +596,8 @@ int HeroController::GetDamagePower() const {
         return _damage;
     }
     if (rifleLevel(gc->gameType) && hasRifleRow_) {
-        const float power = rifleTemplate.damage +
-                            15.0f * static_cast<float>(static_cast<std::int64_t>(gc->HeroDamageLevel()) - 1);
+        const float power =
+            rifleTemplate.damage + 15.0f * static_cast<float>(static_cast<std::int64_t>(gc->HeroDamageLevel()) - 1);
         return clampToInt(GameController::roundHalfToEven(static_cast<double>(power)));
     }
     return gc->StartHeroDamage();
@@ -630,9 +637,8 @@ int HeroController::GetHeroAmmoAmount() const {
 }
 
 float HeroController::GetAbConfigHpDamage() const {
-    const float value = _heroABConfigDamage == 8 || _heroABConfigDamage == 0
-                            ? 0.125f
-                            : 1.0f / static_cast<float>(_heroABConfigDamage);
+    const float value =
+        _heroABConfigDamage == 8 || _heroABConfigDamage == 0 ? 0.125f : 1.0f / static_cast<float>(_heroABConfigDamage);
     engine::Log::info("ABConfig _dam:", value);
     return value;
 }

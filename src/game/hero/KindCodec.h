@@ -40,7 +40,8 @@ template <class Kind, std::size_t N>
 }
 
 template <class Kind, std::size_t N>
-[[nodiscard]] std::optional<Kind> kindFromName(std::string_view name, const std::array<std::string_view, N>& names) noexcept {
+[[nodiscard]] std::optional<Kind> kindFromName(std::string_view name,
+                                               const std::array<std::string_view, N>& names) noexcept {
     for (std::size_t i = 0; i < N; ++i) {
         if (names[i] == name) {
             return static_cast<Kind>(i);

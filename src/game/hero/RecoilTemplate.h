@@ -17,7 +17,7 @@ struct RecoilTemplate {
     std::string name; // matched against the recoil kind's name, blanks read as underscores
     float tossUpTime = 0.05f;
     glm::vec3 tossUpPower{2.0f, 0.0f, 0.0f}; // x lifts the view, y turns it, z rolls it
-    glm::vec3 tossUpPowerRandomAdd{0.0f};     // extra per shot: x in [0, x], y in [-y, y], z in [0, z]
+    glm::vec3 tossUpPowerRandomAdd{0.0f};    // extra per shot: x in [0, x], y in [-y, y], z in [0, z]
     engine::Ease tossUpEase = engine::Ease::OutQuart;
     float tossReturnTime = 0.3f;
     float returnValue = 1.0f; // 0 stays at the kick, 1 goes back to the aim before the shot

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void RecoilTemplates::Awake() { Instance = engine::Ref<RecoilTemplates>(this); }
+void RecoilTemplates::Awake() {
+    Instance = engine::Ref<RecoilTemplates>(this);
+}
 
 const RecoilTemplate* RecoilTemplates::GetTemplateByType(RecoilType type) const noexcept {
     const std::string_view wanted = recoilTypeName(type);

@@ -9,7 +9,9 @@ constexpr std::array<std::string_view, 3> kNames = {"First", "Second", "empty"};
 
 } // namespace
 
-std::string_view recoilTypeName(RecoilType type) noexcept { return kindName(type, kNames); }
+std::string_view recoilTypeName(RecoilType type) noexcept {
+    return kindName(type, kNames);
+}
 
 std::optional<RecoilType> recoilTypeFromName(std::string_view name) noexcept {
     return kindFromName<RecoilType>(name, kNames);

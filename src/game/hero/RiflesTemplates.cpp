@@ -4,7 +4,9 @@
 
 namespace game {
 
-void RiflesTemplates::Awake() { Instance = engine::Ref<RiflesTemplates>(this); }
+void RiflesTemplates::Awake() {
+    Instance = engine::Ref<RiflesTemplates>(this);
+}
 
 const HeroRifles* RiflesTemplates::GetRifle(int id) const noexcept {
     if (id < 0 || static_cast<std::size_t>(id) >= heroRifles.size()) {

@@ -26,10 +26,10 @@ void readRow(const nlohmann::json& value, Row& out, engine::FieldReadContext& co
     const std::string field = context.field;
     for (auto it = value.begin(); it != value.end(); ++it) {
         context.field = field + "." + it.key();
-        const bool known = ((it.key() == members.key
-                                 ? (engine::FieldCodec<M>::read(*it, out.*(members.member), context), true)
-                                 : false) ||
-                            ...);
+        const bool known =
+            ((it.key() == members.key ? (engine::FieldCodec<M>::read(*it, out.*(members.member), context), true)
+                                      : false) ||
+             ...);
         if (!known) {
             context.fail("unknown key");
         }

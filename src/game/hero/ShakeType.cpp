@@ -10,7 +10,9 @@ constexpr std::array<std::string_view, 6> kNames = {"Hero_gun_shoot", "Explosion
 
 } // namespace
 
-std::string_view shakeTypeName(ShakeType type) noexcept { return kindName(type, kNames); }
+std::string_view shakeTypeName(ShakeType type) noexcept {
+    return kindName(type, kNames);
+}
 
 std::optional<ShakeType> shakeTypeFromName(std::string_view name) noexcept {
     return kindFromName<ShakeType>(name, kNames);

@@ -119,12 +119,13 @@ bool BiomSetting::NeedToShotUpgradeWindows(int currLevel, bool slowBulletLevel) 
 
 bool BiomSetting::NeedToShotUpgradeWindows(int currLevel) const {
     const GameController* controller = GameController::gameController.get();
-    const bool slowBullet =
-        controller != nullptr && controller->gameType == GameController::GameTypes::SlowBullet;
+    const bool slowBullet = controller != nullptr && controller->gameType == GameController::GameTypes::SlowBullet;
     return NeedToShotUpgradeWindows(currLevel, slowBullet);
 }
 
-std::string BiomSetting::ItsX3_Or_X5_revard(int currLevel) { return positionInBiom(currLevel) == 12 ? "x5" : "x3"; }
+std::string BiomSetting::ItsX3_Or_X5_revard(int currLevel) {
+    return positionInBiom(currLevel) == 12 ? "x5" : "x3";
+}
 
 int BiomSetting::GetUpgradeCount(int currLvl) const {
     std::int64_t count = 0;

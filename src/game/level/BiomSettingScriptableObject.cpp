@@ -7,7 +7,9 @@
 namespace game {
 
 namespace {
-std::string flagName(int position) { return "Level_" + std::to_string(position) + "_UpgradeOpen"; }
+std::string flagName(int position) {
+    return "Level_" + std::to_string(position) + "_UpgradeOpen";
+}
 } // namespace
 
 bool BiomSettingScriptableObject::IsUpgrageLvl(int lvl) const noexcept {
@@ -25,9 +27,8 @@ int BiomSettingScriptableObject::countUpgradesUpTo(int lastPosition) const noexc
     return count;
 }
 
-std::optional<BiomSettingScriptableObject> BiomSettingScriptableObject::fromJson(const nlohmann::json& json,
-                                                                                std::string_view source,
-                                                                                std::string& error) {
+std::optional<BiomSettingScriptableObject>
+BiomSettingScriptableObject::fromJson(const nlohmann::json& json, std::string_view source, std::string& error) {
     const std::string where(source);
     if (!json.is_object()) {
         error = where + ": a biome setting must be a JSON object";
@@ -64,7 +65,7 @@ std::optional<BiomSettingScriptableObject> BiomSettingScriptableObject::fromJson
 }
 
 std::optional<BiomSettingScriptableObject> BiomSettingScriptableObject::loadFile(const std::filesystem::path& file,
-                                                                                std::string& error) {
+                                                                                 std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot open the biome setting file";

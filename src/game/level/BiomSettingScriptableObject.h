@@ -27,11 +27,10 @@ public:
 
     // Reads {"Level_1_UpgradeOpen": bool, ... "Level_15_UpgradeOpen": bool}. Every flag must be present and
     // boolean and no other field is allowed. On failure `error` names `source` and the field.
-    [[nodiscard]] static std::optional<BiomSettingScriptableObject> fromJson(const nlohmann::json& json,
-                                                                            std::string_view source,
-                                                                            std::string& error);
+    [[nodiscard]] static std::optional<BiomSettingScriptableObject>
+    fromJson(const nlohmann::json& json, std::string_view source, std::string& error);
     [[nodiscard]] static std::optional<BiomSettingScriptableObject> loadFile(const std::filesystem::path& file,
-                                                                            std::string& error);
+                                                                             std::string& error);
 
 private:
     std::array<bool, LevelsInBiom> upgradeOpen_{};

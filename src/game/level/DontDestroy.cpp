@@ -9,14 +9,15 @@
 
 namespace game {
 
-void DontDestroy::Awake() { engine::dontDestroyOnLoad(gameObject()); }
+void DontDestroy::Awake() {
+    engine::dontDestroyOnLoad(gameObject());
+}
 
 void DontDestroy::Start() {
     // Only the flag is read here; a damaged file is the loader's to report and set aside.
     std::string error;
     bool musicOn = true;
-    const auto bytes =
-        ProgressFile::readBytes(ProgressFile::savePath(engine::Platform::current().dataFolder()), error);
+    const auto bytes = ProgressFile::readBytes(ProgressFile::savePath(engine::Platform::current().dataFolder()), error);
     if (bytes) {
         if (const auto decoded = Save::decode(*bytes); decoded.ok()) {
             musicOn = decoded.value->musucEnable;

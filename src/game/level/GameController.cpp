@@ -17,12 +17,12 @@
 #include "game/hero/CameraControllFps.h"
 #include "game/hero/HeroController.h"
 #include "game/level/EntitiesLocator.h"
-#include "game/opponents/Human.h"
 #include "game/level/MyDebug.h"
-#include "game/save/ProgressFile.h"
 #include "game/level/SoundControll.h"
 #include "game/level/StaticSetting.h"
+#include "game/opponents/Human.h"
 #include "game/opponents/WaveManager.h"
+#include "game/save/ProgressFile.h"
 #include "game/services/MaxAds.h"
 #include "game/services/TimerForAds.h"
 #include "game/ui/MainUI.h"
@@ -170,7 +170,8 @@ void GameController::scanTarget() {
         target = human;
         _targetObj = engine::Ref<engine::GameObject>(human->gameObject());
     }
-    const bool measured = gameType == GameTypes::Gatling || gameType == GameTypes::Cannon || gameType == GameTypes::Pistol;
+    const bool measured =
+        gameType == GameTypes::Gatling || gameType == GameTypes::Cannon || gameType == GameTypes::Pistol;
     if (const engine::GameObject* heroObject = hero.get(); measured && heroObject != nullptr && !everyone.empty()) {
         const glm::vec3 from = heroObject->transform().position();
         float nearest = std::numeric_limits<float>::max();
@@ -235,7 +236,9 @@ void GameController::enemyIsDead() {
     }
 }
 
-void GameController::civilIsDead() { _civilDead = true; }
+void GameController::civilIsDead() {
+    _civilDead = true;
+}
 
 void GameController::targetIsDead() {
     _targetDead = true;
@@ -263,7 +266,9 @@ bool GameController::IslastEnemy() const {
     return boss->CurrHP() - power <= 0;
 }
 
-bool GameController::LevelEnd() const { return levelCameraEnded(); }
+bool GameController::LevelEnd() const {
+    return levelCameraEnded();
+}
 
 bool GameController::levelCameraEnded() const {
     if (gameType == GameTypes::Bonus) {
@@ -366,7 +371,9 @@ int GameController::worldIdForSceneName(std::string_view sceneName) noexcept {
     return 4;
 }
 
-int GameController::getWorldId() const { return worldIdForSceneName(engine::SceneManager::activeScene().name); }
+int GameController::getWorldId() const {
+    return worldIdForSceneName(engine::SceneManager::activeScene().name);
+}
 
 // --- Records ---------------------------------------------------------------------------------------------------
 
@@ -577,9 +584,13 @@ engine::Ref<engine::AudioSource> GameController::findMusicSource() const {
     return engine::Ref<engine::AudioSource>(music != nullptr ? music->getComponent<engine::AudioSource>() : nullptr);
 }
 
-void GameController::setListenerVolume(float volume) { engine::AudioListener::setVolume(volume); }
+void GameController::setListenerVolume(float volume) {
+    engine::AudioListener::setVolume(volume);
+}
 
-float GameController::listenerVolume() { return engine::AudioListener::volume(); }
+float GameController::listenerVolume() {
+    return engine::AudioListener::volume();
+}
 
 void GameController::playMusic() {
     engine::AudioSource* music = backGraundMusic.get();
@@ -623,7 +634,8 @@ void GameController::playHeadShotEffect(const glm::vec3& position) {
         return;
     }
     if (!headShotParticle) {
-        headShotParticle = engine::Ref<engine::ParticleSystem>(effect->getComponentInChildren<engine::ParticleSystem>(true));
+        headShotParticle =
+            engine::Ref<engine::ParticleSystem>(effect->getComponentInChildren<engine::ParticleSystem>(true));
     }
     engine::ParticleSystem* particles = headShotParticle.get();
     if (particles == nullptr) {

@@ -7,8 +7,8 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/anim/Tween.h"
-#include "game/save/SaveArcade.h"
 #include "game/save/Save.h"
+#include "game/save/SaveArcade.h"
 
 #include <glm/glm.hpp>
 

@@ -29,7 +29,9 @@ std::string textOf(const GameController::EventValue& value) {
     return std::string(buffer.data(), result.ptr);
 }
 
-std::int64_t number(int value) { return static_cast<std::int64_t>(value); }
+std::int64_t number(int value) {
+    return static_cast<std::int64_t>(value);
+}
 
 } // namespace
 
@@ -97,7 +99,9 @@ std::int64_t GameController::roundHalfToEven(double value) noexcept {
     return static_cast<std::int64_t>(std::clamp(rounded, -limit, limit));
 }
 
-std::int64_t GameController::levelTimeSeconds() const noexcept { return roundHalfToEven(_timerLevelPlay); }
+std::int64_t GameController::levelTimeSeconds() const noexcept {
+    return roundHalfToEven(_timerLevelPlay);
+}
 
 void GameController::SendEventTechnicalStart() {
     SendEvent("technical", {{"step_name", std::to_string(_currLevel) + "_startLevel"},
@@ -135,8 +139,8 @@ GameController::EventParams GameController::commonFinishParams(int levelNumber, 
             {"result", std::string(result)},
             {"time", levelTimeSeconds()},
             {"level_count", number(_levelCountForAds)},
-            {"level_loop", number(curve ? StaticSetting::GetLoopCountCurve(levelNumber)
-                                        : StaticSetting::getLoopCount(_currLevel))},
+            {"level_loop",
+             number(curve ? StaticSetting::GetLoopCountCurve(levelNumber) : StaticSetting::getLoopCount(_currLevel))},
             {"progress", number(progress)},
             {"continue", number(_continueThisLevel)},
             {"level_type", curve ? std::string("curve") : levelType()}};
@@ -162,9 +166,9 @@ void GameController::SendEventLevelFinishRestart() {
         return;
     }
     const game::HeroController* heroController = _hc.get();
-    const char* result = _loseEscape ? "lose_escape"
+    const char* result = _loseEscape                                               ? "lose_escape"
                          : (heroController != nullptr && heroController->IsDead()) ? "lose_kill"
-                                                                                     : "restart";
+                                                                                   : "restart";
     SendEvent("level_finish", commonFinishParams(_currLevel, result, getProcentProgress()));
 }
 

@@ -11,11 +11,11 @@
 #include "game/hero/CameraControllFps.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/RiflesTemplates.h"
-#include "game/opponents/Human.h"
 #include "game/level/LostTryMarker.h"
 #include "game/level/MyDebug.h"
 #include "game/level/SoundControll.h"
 #include "game/level/StaticSetting.h"
+#include "game/opponents/Human.h"
 #include "game/opponents/WaveManager.h"
 #include "game/services/MaxAds.h"
 #include "game/services/TimerForAds.h"
@@ -38,8 +38,12 @@ constexpr std::int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
 constexpr std::int64_t kTicksAtUnixEpoch = 621'355'968'000'000'000;
 constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999; // 9999-12-31 23:59:59.9999999
 
-int plusOne(int value) noexcept { return value < std::numeric_limits<int>::max() ? value + 1 : value; }
-int minusOne(int value) noexcept { return value > std::numeric_limits<int>::min() ? value - 1 : value; }
+int plusOne(int value) noexcept {
+    return value < std::numeric_limits<int>::max() ? value + 1 : value;
+}
+int minusOne(int value) noexcept {
+    return value > std::numeric_limits<int>::min() ? value - 1 : value;
+}
 
 void hideLastChance(MainUI* ui) {
     if (ui == nullptr) {
@@ -105,8 +109,8 @@ void GameController::win() {
         const float factor = rifle != nullptr ? rifle->bonusReward : 1.0f;
         // The product stays a float, as the design computes it, and rounds half to even.
         const std::int64_t scaled = roundHalfToEven(static_cast<double>(factor * static_cast<float>(reward)));
-        reward = static_cast<int>(std::clamp<std::int64_t>(scaled, std::numeric_limits<int>::min(),
-                                                           std::numeric_limits<int>::max()));
+        reward = static_cast<int>(
+            std::clamp<std::int64_t>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
     const int headShotPart = StaticSetting::getMoneyHeadShotForLevel(reward, _headShot);
     _tempMoney = headShotPart;
@@ -145,9 +149,9 @@ void GameController::slowBulletWinStep() {
         if (queue.empty()) {
             const int next = plusOne(played);
             _saveGame.CurrentSlowBulletLevel = next;
-            const int openAt = static_cast<int>(std::min<std::int64_t>(
-                static_cast<std::int64_t>(_currLevel) + StaticSetting::SlowBulletAddNewLevelCount,
-                std::numeric_limits<int>::max()));
+            const int openAt = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(_currLevel) +
+                                                                           StaticSetting::SlowBulletAddNewLevelCount,
+                                                                       std::numeric_limits<int>::max()));
             // The scene name comes from the curved-bullet level table once the curved levels bring it.
             queue.emplace_back(next, openAt, std::string());
         }
@@ -252,7 +256,9 @@ void GameController::skipLevelRewards() {
     WaveManager::FinishAllHeldFigures(*this);
 }
 
-bool GameController::getInterstetionAdsTime() noexcept { return TimerForAds::isReadyToShow(); }
+bool GameController::getInterstetionAdsTime() noexcept {
+    return TimerForAds::isReadyToShow();
+}
 
 void GameController::restart(bool /*sendEvent*/) {
     if (restartStarted_) {
@@ -380,7 +386,9 @@ void GameController::developNexLevel() {
     winAndLoadScreen();
 }
 
-void GameController::delevelopWin() { win(); }
+void GameController::delevelopWin() {
+    win();
+}
 
 // --- Faded scene change ----------------------------------------------------------------------------------------
 
@@ -446,11 +454,17 @@ void GameController::interstitialClicked() {
     }
 }
 
-void GameController::interstitialHidden() { finishInterstitial("canceled"); }
+void GameController::interstitialHidden() {
+    finishInterstitial("canceled");
+}
 
-void GameController::interstitialFailedToDisplay() { finishInterstitial("failedToDisplay"); }
+void GameController::interstitialFailedToDisplay() {
+    finishInterstitial("failedToDisplay");
+}
 
-void GameController::interstitialLoadFailed() { finishInterstitial("failedToDisplay"); }
+void GameController::interstitialLoadFailed() {
+    finishInterstitial("failedToDisplay");
+}
 
 void GameController::finishInterstitial(std::string_view result) {
     if (!interstitial_) {

@@ -36,7 +36,9 @@ int truncated(float value) noexcept {
     return static_cast<int>(std::clamp(value, -limit, limit));
 }
 
-bool inRange(int val, std::size_t count) noexcept { return val >= 0 && static_cast<std::size_t>(val) < count; }
+bool inRange(int val, std::size_t count) noexcept {
+    return val >= 0 && static_cast<std::size_t>(val) < count;
+}
 
 // Marks an ownership entry, growing an array that a damaged record left short.
 void own(std::vector<bool>& owned, int val, std::size_t count) {
@@ -283,11 +285,13 @@ void GameController::setAimAdsComplite() {
 }
 
 // The upgrade window applies and saves this one itself.
-void GameController::setHealOrDamageAdsComplite() { upgradeWindowMessage(_mainUI.get(), "AdsHealOrDamgeComplited"); }
+void GameController::setHealOrDamageAdsComplite() {
+    upgradeWindowMessage(_mainUI.get(), "AdsHealOrDamgeComplited");
+}
 
 void GameController::setBulletComplite() {
-    _bulletRifl = std::clamp(saturate(static_cast<std::int64_t>(_bulletRifl) + 1), kBulletFloor,
-                             StaticSetting::MaxBulletLevel);
+    _bulletRifl =
+        std::clamp(saturate(static_cast<std::int64_t>(_bulletRifl) + 1), kBulletFloor, StaticSetting::MaxBulletLevel);
     saveGame();
     if (game::MainUI* ui = _mainUI.get()) {
         ui->bulletAdsComplite();

@@ -7,8 +7,8 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/level/MyDebug.h"
-#include "game/save/ProgressFile.h"
 #include "game/level/StaticSetting.h"
+#include "game/save/ProgressFile.h"
 #include "game/services/ABConfig.h"
 #include "game/services/AttributionObjectScriptMy.h"
 #include "game/services/UserConsentManager.h"
@@ -70,7 +70,9 @@ float LoadScene::fillFor(float progress) noexcept {
     return std::isnan(fill) ? 0.0f : std::clamp(fill, 0.0f, 1.0f);
 }
 
-int LoadScene::targetBuildIndex() const noexcept { return StaticSetting::sceneIndexForLevel(_saveGame.currLevel); }
+int LoadScene::targetBuildIndex() const noexcept {
+    return StaticSetting::sceneIndexForLevel(_saveGame.currLevel);
+}
 
 engine::Routine LoadScene::loading() {
     co_await engine::Wait{0.5f};

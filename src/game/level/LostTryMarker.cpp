@@ -7,7 +7,9 @@
 
 namespace game {
 
-bool LostTryMarker::exists() { return engine::GameObject::find(Name) != nullptr; }
+bool LostTryMarker::exists() {
+    return engine::GameObject::find(Name) != nullptr;
+}
 
 void LostTryMarker::place() {
     if (exists()) {

@@ -16,10 +16,16 @@ void MyDebug::Log(std::string_view message) {
     }
 }
 
-void MyDebug::LogError(std::string_view message) { Log(message); }
+void MyDebug::LogError(std::string_view message) {
+    Log(message);
+}
 
-bool MyDebug::isEnabled() noexcept { return enabledFlag.load(std::memory_order_relaxed); }
+bool MyDebug::isEnabled() noexcept {
+    return enabledFlag.load(std::memory_order_relaxed);
+}
 
-void MyDebug::setEnabled(bool enabled) noexcept { enabledFlag.store(enabled, std::memory_order_relaxed); }
+void MyDebug::setEnabled(bool enabled) noexcept {
+    enabledFlag.store(enabled, std::memory_order_relaxed);
+}
 
 } // namespace game

@@ -39,14 +39,22 @@ public:
 
     // The clips loaded when the player is created.
     static constexpr const char* PreloadedClips[] = {
-        "sound/Hero_riffle/Riffle_Shoot",         "sound/Hero_riffle/Riffle_Reload_after_shoot",
-        "sound/Enemy_pistol/Enemy_revolver_1",    "sound/Enemy_pistol/Enemy_revolver_2",
-        "sound/Enemy_riffle/Enemy_rifle_1",       "sound/Enemy_riffle/Enemy_rifle_2",
-        "sound/Impact_walls/bullet_impact_1",     "sound/Impact_walls/bullet_impact_2",
-        "sound/Impact_walls/bullet_impact_3",     "sound/Impact_walls/bullet_impact_4",
-        "sound/Explosions/explosion-1",           "sound/Explosions/explosion-2",
-        "sound/Explosions/explosion-3",           "sound/Gatling/Shoot_Combat_Helicopter",
-        "sound/Gatling/Aim_end",                  "sound/Gatling/Aim_start",
+        "sound/Hero_riffle/Riffle_Shoot",
+        "sound/Hero_riffle/Riffle_Reload_after_shoot",
+        "sound/Enemy_pistol/Enemy_revolver_1",
+        "sound/Enemy_pistol/Enemy_revolver_2",
+        "sound/Enemy_riffle/Enemy_rifle_1",
+        "sound/Enemy_riffle/Enemy_rifle_2",
+        "sound/Impact_walls/bullet_impact_1",
+        "sound/Impact_walls/bullet_impact_2",
+        "sound/Impact_walls/bullet_impact_3",
+        "sound/Impact_walls/bullet_impact_4",
+        "sound/Explosions/explosion-1",
+        "sound/Explosions/explosion-2",
+        "sound/Explosions/explosion-3",
+        "sound/Gatling/Shoot_Combat_Helicopter",
+        "sound/Gatling/Aim_end",
+        "sound/Gatling/Aim_start",
         "sound/Cannon/Shoot_canon_2",
     };
     // Loads from the manifest (how many times a path was looked up there; tests check the cache).

@@ -20,7 +20,9 @@ namespace {
 constexpr std::int64_t IntMax = std::numeric_limits<int>::max();
 constexpr std::int64_t IntMin = std::numeric_limits<int>::min();
 
-int saturate(std::int64_t value) noexcept { return static_cast<int>(std::clamp(value, IntMin, IntMax)); }
+int saturate(std::int64_t value) noexcept {
+    return static_cast<int>(std::clamp(value, IntMin, IntMax));
+}
 
 // Float to int without the undefined behaviour of an out-of-range cast; NaN reads as 0.
 int saturatingTruncate(float value) noexcept {
@@ -87,8 +89,8 @@ std::string_view field(std::string_view row, int index) noexcept {
 }
 
 // Upgrade prices for window counts 1..23; index 0 is the "previous" of the first.
-constexpr std::array<int, 24> CostTable = {0,    700,  850,  1730, 2000,  2410,  2880,  3380,
-                                           3820, 4460, 5150, 5890, 6480,  7310,  8230,  9180,
+constexpr std::array<int, 24> CostTable = {0,    700,   850,   1730,  2000,  2410,  2880,  3380,
+                                           3820, 4460,  5150,  5890,  6480,  7310,  8230,  9180,
                                            9940, 11000, 12100, 13280, 14200, 15480, 16810, 18180};
 constexpr int LastTabledCount = static_cast<int>(CostTable.size()) - 1;
 
@@ -133,8 +135,7 @@ int StaticSetting::getCurrLevelFilBoxProcent(int currLevel, std::string_view sta
 
 int StaticSetting::getCurrLevelFilBoxProcent(int currLevel, std::string_view startOrEnd) {
     const GameController* controller = GameController::gameController.get();
-    const bool slowBullet =
-        controller != nullptr && controller->gameType == GameController::GameTypes::SlowBullet;
+    const bool slowBullet = controller != nullptr && controller->gameType == GameController::GameTypes::SlowBullet;
     return getCurrLevelFilBoxProcent(currLevel, startOrEnd, slowBullet);
 }
 
@@ -193,7 +194,8 @@ int StaticSetting::getMoneyForLevel(int moneyForLevel, float multiMoney) noexcep
 }
 
 int StaticSetting::getMoneyHeadShotForLevel(int moneyForLevel, int headShot) noexcept {
-    return getMoneyHeadShotForLevel(moneyForLevel, headShot, engine::Random::range(HeadShotRollMin, HeadShotRollMax + 1));
+    return getMoneyHeadShotForLevel(moneyForLevel, headShot,
+                                    engine::Random::range(HeadShotRollMin, HeadShotRollMax + 1));
 }
 
 int StaticSetting::getMoneyHeadShotForLevel(int moneyForLevel, int headShot, int roll) noexcept {

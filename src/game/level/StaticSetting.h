@@ -20,8 +20,8 @@ class StaticSetting {
 public:
     StaticSetting() = delete;
 
-    static constexpr int MaxLevel = 75;   // last level with its own scene
-    static constexpr int LevelLoop = 45;  // levels past MaxLevel replay the last LevelLoop scenes
+    static constexpr int MaxLevel = 75;    // last level with its own scene
+    static constexpr int LevelLoop = 45;   // levels past MaxLevel replay the last LevelLoop scenes
     static inline float WaitToBack = 0.1f; // seconds; the developer console tunes it at run time
     static constexpr int MaxLevelUpdate = 4;
     static constexpr int MaxBulletLevel = 12;
@@ -57,10 +57,10 @@ public:
         "15, skin, 11, 80, 100",
     };
 
-    static constexpr int SkinCount = PrizeQueue::SkinCount;       // hat-and-outfit ownership entries
-    static constexpr int RifleCount = PrizeQueue::RifleCount;      // first rifle ownership array
-    static constexpr int RifleNewCount = PrizeQueue::RifleNewCount;    // second rifle ownership array, ids 12..17
-    static constexpr int HeadShotRollMin = 1;  // inclusive range of the head-shot bonus roll
+    static constexpr int SkinCount = PrizeQueue::SkinCount;         // hat-and-outfit ownership entries
+    static constexpr int RifleCount = PrizeQueue::RifleCount;       // first rifle ownership array
+    static constexpr int RifleNewCount = PrizeQueue::RifleNewCount; // second rifle ownership array, ids 12..17
+    static constexpr int HeadShotRollMin = 1;                       // inclusive range of the head-shot bonus roll
     static constexpr int HeadShotRollMax = 4;
 
     // Build index of the scene that plays `level`. Levels below 1 play the first level's scene.

@@ -87,7 +87,9 @@ void CivilBase::Start() {
     _yStart = transform().position().y;
 }
 
-void CivilBase::OnDestroy() { attemptConnection.disconnect(); }
+void CivilBase::OnDestroy() {
+    attemptConnection.disconnect();
+}
 
 void CivilBase::Update() {
     if (_isDead) {
@@ -226,7 +228,9 @@ void CivilBase::attemptStep() {
     startRoutine(clearArrivalLock(stayWaitSecond));
 }
 
-void CivilBase::dead() { _isDead = true; }
+void CivilBase::dead() {
+    _isDead = true;
+}
 
 void CivilBase::AddDamage(const engine::RaycastHit& rc, const glm::vec3& gunPos) {
     if (_isDead) {

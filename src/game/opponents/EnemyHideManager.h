@@ -29,7 +29,9 @@ public:
     // A unique queue key: the game time, moved on by 0.0001 while taken.
     [[nodiscard]] float GetKey() const;
 
-    [[nodiscard]] const std::map<float, engine::Ref<engine::GameObject>>& queued() const noexcept { return hideObjects; }
+    [[nodiscard]] const std::map<float, engine::Ref<engine::GameObject>>& queued() const noexcept {
+        return hideObjects;
+    }
     [[nodiscard]] bool isQueued(const engine::GameObject& object) const;
 
     static void describe(engine::ComponentDescriptor& descriptor);

@@ -20,12 +20,12 @@
 #include "game/hero/BulletTrailEffect.h"
 #include "game/hero/CamShake.h"
 #include "game/hero/HeroController.h"
-#include "game/opponents/EnemyHideManager.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/GameController.h"
+#include "game/level/SoundControll.h"
+#include "game/opponents/EnemyHideManager.h"
 #include "game/opponents/MeshConteiner.h"
 #include "game/opponents/RagdollController.h"
-#include "game/level/SoundControll.h"
 #include "game/opponents/WaveManager.h"
 #include "game/ui/HealthBar.h"
 #include "game/ui/MainUI.h"
@@ -47,7 +47,9 @@ std::string lower(std::string_view text) {
     return result;
 }
 
-bool contains(std::string_view text, std::string_view piece) { return text.find(piece) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view piece) {
+    return text.find(piece) != std::string_view::npos;
+}
 
 // The main screen's enemy arrows are reached only through the operations it offers, so a figure works with a screen
 // that lacks them.
@@ -91,7 +93,9 @@ void setMainTexture(engine::SkinnedMeshRenderer& renderer, const std::string& te
 
 // --- Set-up -------------------------------------------------------------------------------------------------------
 
-void Human::Start() { Init(); }
+void Human::Start() {
+    Init();
+}
 
 void Human::Init() {
     if (isInit) {
@@ -113,8 +117,8 @@ void Human::Init() {
         const float power = static_cast<float>(heroDamagePower());
         int hitPoints = controller->gameType == Types::Sniper ? static_cast<int>(power * 1.2f) : controller->maxHPEnemy;
         if (humanBanditType == HumanBanditType::boss) {
-            hitPoints = static_cast<int>(((power - 80.0f) / 100.0f + 1.0f) *
-                                         static_cast<float>(controller->BossMaxHPEnemy));
+            hitPoints =
+                static_cast<int>(((power - 80.0f) / 100.0f + 1.0f) * static_cast<float>(controller->BossMaxHPEnemy));
         }
         _maxHP = hitPoints;
         _currHP = hitPoints;
@@ -150,8 +154,9 @@ void Human::Init() {
         trigger("pointStay");
     }
     if (const engine::Prefab* barTemplate = engine::Resources::load("prebaf/UI/HealthBar")) {
-        engine::GameObject& bar = engine::instantiate(*barTemplate, transform().position() + glm::vec3(0.0f, 2.4f, 0.0f),
-                                                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &transform());
+        engine::GameObject& bar =
+            engine::instantiate(*barTemplate, transform().position() + glm::vec3(0.0f, 2.4f, 0.0f),
+                                glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &transform());
         if (HealthBar* healthBar = bar.getComponent<HealthBar>()) {
             healthBar->setEnemy(*this);
         }
@@ -232,7 +237,9 @@ Human::TargetMeshData Human::getTargetMeshData() {
 
 // --- Per frame ----------------------------------------------------------------------------------------------------
 
-void Human::Update() { frameStep(); }
+void Human::Update() {
+    frameStep();
+}
 
 void Human::frameStep() {
     if (_isDead) {
@@ -302,7 +309,8 @@ void Human::patrolStep() {
 }
 
 void Human::routeStep() {
-    if (_isShotting || humanBanditType == HumanBanditType::idleShot || humanBanditType == HumanBanditType::idleNOTSHOT) {
+    if (_isShotting || humanBanditType == HumanBanditType::idleShot ||
+        humanBanditType == HumanBanditType::idleNOTSHOT) {
         return;
     }
     if (wayPointsBandit.empty() || remainingDistance() >= kArrivalDistance || _isIdle || _isSearche) {
@@ -336,8 +344,7 @@ void Human::routeStep() {
     }
     _isShotting = true;
     setAgentSpeed(0.0f);
-    if (humanBanditType == HumanBanditType::civil ||
-        (humanBanditType == HumanBanditType::target && _targetInEscape)) {
+    if (humanBanditType == HumanBanditType::civil || (humanBanditType == HumanBanditType::target && _targetInEscape)) {
         trigger("targetInEscape");
         trigger("pointStay");
         return;
@@ -500,8 +507,10 @@ void Human::effectShotPlay() {
     ++_bossShotCount;
 
     _targetForShot.reset();
-    if (const engine::Transform* container = _targetForShotContayner.get(); container != nullptr && !_idForShot.empty()) {
-        const int pick = _idForShot[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(_idForShot.size())))];
+    if (const engine::Transform* container = _targetForShotContayner.get();
+        container != nullptr && !_idForShot.empty()) {
+        const int pick =
+            _idForShot[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(_idForShot.size())))];
         if (const engine::Transform* point = container->child(pick)) {
             _targetForShot = engine::Ref<engine::GameObject>(point->gameObject());
         }
@@ -663,9 +672,10 @@ void Human::addDamage(const engine::RaycastHit* rc, const glm::vec3& gunPos, int
         }
         if (const engine::Prefab* textTemplate = engine::Resources::load("prebaf/UI/textDamage")) {
             const engine::Camera* camera = engine::Camera::main();
-            const glm::quat facing = camera != nullptr ? camera->transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-            engine::GameObject& text = engine::instantiate(*textTemplate, transform().position() + glm::vec3(0.0f, 2.0f, -2.0f),
-                                                           facing, transform().parent());
+            const glm::quat facing =
+                camera != nullptr ? camera->transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+            engine::GameObject& text = engine::instantiate(
+                *textTemplate, transform().position() + glm::vec3(0.0f, 2.0f, -2.0f), facing, transform().parent());
             if (engine::Text* label = text.getComponentInChildren<engine::Text>(true)) {
                 label->setText(std::to_string(shown));
             }
@@ -712,8 +722,8 @@ void Human::addDamageExplosuv(bool skip) {
 
 engine::Routine Human::hitWobble() {
     const float angle = engine::Random::range(0.0f, 100.0f) > 50.0f ? 4.0f : -4.0f;
-    const glm::vec3 axis = engine::Random::range(0.0f, 100.0f) > 50.0f ? glm::vec3(0.0f, 1.0f, 0.0f)
-                                                                         : glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 axis =
+        engine::Random::range(0.0f, 100.0f) > 50.0f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
     for (int frame = 0; frame < 24; ++frame) {
         if (_isDead) {
             co_return;
@@ -817,7 +827,9 @@ void Human::dead() {
 
 // --- Escape and waves ---------------------------------------------------------------------------------------------
 
-void Human::setLoseEscape() { _targetInEscape = true; }
+void Human::setLoseEscape() {
+    _targetInEscape = true;
+}
 
 void Human::devEscape() {
     _targetInEscape = true;

@@ -32,7 +32,15 @@ class WaveManager;
 // wave managers, the level controller and the hero - once. Variants override the virtual steps.
 class Human : public engine::Component {
 public:
-    enum class HumanBanditType { idleShot = 0, runNonStop = 1, runAndStop = 2, civil = 3, target = 4, boss = 5, idleNOTSHOT = 6 };
+    enum class HumanBanditType {
+        idleShot = 0,
+        runNonStop = 1,
+        runAndStop = 2,
+        civil = 3,
+        target = 4,
+        boss = 5,
+        idleNOTSHOT = 6
+    };
     enum class HumanType { idle = 0, walkNonStop = 1, walkAndStop = 2, runLoop = 3 };
     enum class HumanRelaxIdleTypeEnum { standart = 0, behindShelter = 1, aim = 2 };
     enum class HumanAttempIdleTypeEnum { behindShelter = 0, aim = 1 };

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void MeshConteiner::Awake() { meshCont = engine::Ref<MeshConteiner>(this); }
+void MeshConteiner::Awake() {
+    meshCont = engine::Ref<MeshConteiner>(this);
+}
 
 void MeshConteiner::describe(engine::ComponentDescriptor& descriptor) {
     descriptor.field("meshBandits", &MeshConteiner::meshBandits)

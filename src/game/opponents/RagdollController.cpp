@@ -8,7 +8,9 @@
 namespace game {
 
 // Bones start kinematic so the animation drives them.
-void RagdollController::Start() { DisablePhysics(); }
+void RagdollController::Start() {
+    DisablePhysics();
+}
 
 void RagdollController::EnablePhysics() {
     if (engine::Animator* animator = gameObject().getComponent<engine::Animator>()) {

@@ -174,9 +174,8 @@ void WaveManager::EnemyKilled(Human& human) {
         }
         return;
     }
-    std::erase_if(lastSendEnemysWave, [&human](const engine::Ref<Human>& entry) {
-        return entry.get() == &human || !entry;
-    });
+    std::erase_if(lastSendEnemysWave,
+                  [&human](const engine::Ref<Human>& entry) { return entry.get() == &human || !entry; });
     if (lastSendEnemysWave.empty()) {
         sendPack(true, true);
     }
@@ -225,8 +224,8 @@ void WaveManager::DuplicateCheck() {
                                                   [object](const Seen& entry) { return entry.figure == object; });
                 if (earlier != seen.end()) {
                     ++duplicates;
-                    engine::Log::error("Duplicate in ", manager->name(), " and ", earlier->manager, ", duplicate:",
-                                       object->name());
+                    engine::Log::error("Duplicate in ", manager->name(), " and ", earlier->manager,
+                                       ", duplicate:", object->name());
                 } else {
                     seen.push_back({object, manager->name()});
                 }
@@ -260,8 +259,8 @@ REGISTER_COMPONENT(WaveManager);
 } // namespace game
 
 void engine::FieldCodec<game::WaveManager::PacksGameObj>::read(const nlohmann::json& value,
-                                                              game::WaveManager::PacksGameObj& out,
-                                                              FieldReadContext& context) {
+                                                               game::WaveManager::PacksGameObj& out,
+                                                               FieldReadContext& context) {
     if (!value.is_object() || !value.contains("enemyGameObject")) {
         context.fail("expected an object with \"enemyGameObject\"");
     }
@@ -272,7 +271,7 @@ void engine::FieldCodec<game::WaveManager::PacksGameObj>::read(const nlohmann::j
 }
 
 void engine::FieldCodec<game::WaveManager::PacksGameObj>::copy(const game::WaveManager::PacksGameObj& source,
-                                                              game::WaveManager::PacksGameObj& target,
-                                                              const CloneContext& context) {
+                                                               game::WaveManager::PacksGameObj& target,
+                                                               const CloneContext& context) {
     FieldCodec<std::vector<Ref<GameObject>>>::copy(source.enemyGameObject, target.enemyGameObject, context);
 }

@@ -10,8 +10,8 @@
 
 #include "game/save/BlackSmitDataSave.h"
 #include "game/save/FreeAdsBtnDataSave.h"
-#include "game/save/ResursDataSave.h"
 #include "game/save/RecordCodec.h"
+#include "game/save/ResursDataSave.h"
 
 namespace game {
 

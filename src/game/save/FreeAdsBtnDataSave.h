@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/save/ResursTypeEnum.h"
 #include "game/save/RecordCodec.h"
+#include "game/save/ResursTypeEnum.h"
 
 namespace game {
 
@@ -13,9 +13,9 @@ struct FreeAdsBtnDataSave {
     static constexpr std::string_view RecordName = "FreeAdsBtnDataSave";
 
     ResursTypeEnum TypeResurs = ResursTypeEnum::none;
-    std::int32_t Count = 0;  // amount granted
-    float RespawnTime = 0;   // seconds of cool-down after a grant
-    bool CanShow = true;     // the offer is available
+    std::int32_t Count = 0; // amount granted
+    float RespawnTime = 0;  // seconds of cool-down after a grant
+    bool CanShow = true;    // the offer is available
 
     FreeAdsBtnDataSave() = default;
     FreeAdsBtnDataSave(ResursTypeEnum type, std::int32_t count, float respawnTime)

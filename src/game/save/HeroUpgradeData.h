@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/save/UpgrateType.h"
 #include "game/save/RecordCodec.h"
+#include "game/save/UpgrateType.h"
 
 namespace game {
 

@@ -17,8 +17,7 @@ bool owned(const std::vector<bool>& flags, int index) {
 
 std::vector<std::string> PrizeQueue::build(const std::vector<bool>& skin, const std::vector<bool>& rifle) {
     std::vector<bool> skins(skin.begin(), skin.begin() + std::min<std::ptrdiff_t>(std::ssize(skin), SkinCount));
-    std::vector<bool> rifles(rifle.begin(),
-                             rifle.begin() + std::min<std::ptrdiff_t>(std::ssize(rifle), RifleCount));
+    std::vector<bool> rifles(rifle.begin(), rifle.begin() + std::min<std::ptrdiff_t>(std::ssize(rifle), RifleCount));
 
     std::vector<std::string> queue;
     const auto priority = [&queue](std::vector<bool>& flags, int id, std::string_view kind) {
@@ -56,7 +55,7 @@ std::vector<std::string> PrizeQueue::build(const std::vector<bool>& skin, const 
 }
 
 std::vector<std::string>& PrizeQueue::appendNewRifles(const std::vector<bool>& rifleNew,
-                                                              std::vector<std::string>& queue) {
+                                                      std::vector<std::string>& queue) {
     const int count = std::min<int>(static_cast<int>(std::ssize(rifleNew)), RifleNewCount);
     for (int i = 0; i < count; ++i) {
         if (!rifleNew[static_cast<std::size_t>(i)]) {

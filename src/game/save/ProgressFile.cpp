@@ -16,7 +16,9 @@ namespace {
 // Files larger than this are not progress files; refusing them keeps a stray huge file from being loaded.
 constexpr std::uintmax_t MaxFileSize = 64u * 1024u * 1024u;
 
-std::string systemError(int code) { return std::strerror(code); }
+std::string systemError(int code) {
+    return std::strerror(code);
+}
 
 class FileDescriptor {
 public:

@@ -35,8 +35,8 @@ public:
     template <class T> struct Loaded {
         T record{};
         Status status = Status::Missing;
-        std::string reason;               // why the file could not be read
-        std::filesystem::path movedTo;    // where it was kept
+        std::string reason;            // why the file could not be read
+        std::filesystem::path movedTo; // where it was kept
     };
 
     [[nodiscard]] static std::filesystem::path savePath(const std::filesystem::path& dataFolder);

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/save/ResursDataSave.h"
 #include "game/save/RecordCodec.h"
+#include "game/save/ResursDataSave.h"
 
 namespace game {
 

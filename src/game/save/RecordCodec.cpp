@@ -27,7 +27,9 @@ std::string floatText(float v) {
     return std::string(buffer, result.ptr);
 }
 
-bool isScalar(const nlohmann::ordered_json& j) { return !j.is_object() && !j.is_array(); }
+bool isScalar(const nlohmann::ordered_json& j) {
+    return !j.is_object() && !j.is_array();
+}
 
 void print(const nlohmann::ordered_json& j, std::ostringstream& out, int depth) {
     const std::string indent(static_cast<std::size_t>(depth + 1) * 2, ' ');
@@ -145,8 +147,7 @@ void ValueReader::read(const nrbf::Value& v, const std::string& path, std::optio
     out = std::move(result);
 }
 
-void ValueReader::read(const nrbf::Value& v, const std::string& path,
-                       std::optional<std::vector<std::string>>& out) {
+void ValueReader::read(const nrbf::Value& v, const std::string& path, std::optional<std::vector<std::string>>& out) {
     if (v.isNull()) {
         out.reset();
         return;
@@ -176,8 +177,8 @@ std::int32_t ValueReader::enumValue(const nrbf::Value& v, const std::string& pat
     return object.values[*index].asInt32();
 }
 
-std::pair<std::span<const nrbf::Value>, std::size_t> ValueReader::listItems(const nrbf::Value& v, const std::string& path,
-                                                                             std::string_view listClass) {
+std::pair<std::span<const nrbf::Value>, std::size_t>
+ValueReader::listItems(const nrbf::Value& v, const std::string& path, std::string_view listClass) {
     if (!v.isClass()) {
         wrongKind(v, path, listClass);
     }
@@ -201,8 +202,8 @@ std::pair<std::span<const nrbf::Value>, std::size_t> ValueReader::listItems(cons
     const std::vector<nrbf::Value>& slots = items.asArray()->items;
     const std::int32_t count = size.asInt32();
     if (count < 0 || static_cast<std::size_t>(count) > slots.size()) {
-        fail(path + "._size", "size " + std::to_string(count) + " outside its item array of " +
-                                  std::to_string(slots.size()));
+        fail(path + "._size",
+             "size " + std::to_string(count) + " outside its item array of " + std::to_string(slots.size()));
     }
     return {std::span<const nrbf::Value>(slots), static_cast<std::size_t>(count)};
 }

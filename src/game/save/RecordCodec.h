@@ -59,13 +59,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-template <class T> concept Record = requires { T::RecordName; };
-template <class T> concept Enumeration = std::is_enum_v<T> && requires { EnumName<T>::value; };
+template <class T>
+concept Record = requires {
+    T::RecordName;
+};
+template <class T>
+concept Enumeration = std::is_enum_v<T> && requires {
+    EnumName<T>::value;
+};
 
 template <class T> struct IsSharedPtr : std::false_type {};
-template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
-    using element = T;
-};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type { using element = T; };
 
 // The file class of a list item.
 template <class T> [[nodiscard]] std::string itemClassName() {
@@ -161,7 +165,8 @@ private:
                         writer.shared(v));
         }
         template <Enumeration E> void operator()(std::string name, E v) {
-            builder.add(std::move(name), nrbf::MemberType::ofClass(std::string(EnumName<E>::value), std::string(Library)),
+            builder.add(std::move(name),
+                        nrbf::MemberType::ofClass(std::string(EnumName<E>::value), std::string(Library)),
                         enumRecord(v));
         }
     };
@@ -213,8 +218,8 @@ private:
                 values.emplace_back();
             }
         }
-        auto array = nrbf::ArrayObject::binary(nrbf::MemberType::ofClass(itemClass, std::string(Library)),
-                                               std::move(values));
+        auto array =
+            nrbf::ArrayObject::binary(nrbf::MemberType::ofClass(itemClass, std::string(Library)), std::move(values));
         return listObject(listClassName(itemClass), nrbf::MemberType::ofClass(itemClass + "[]", std::string(Library)),
                           std::move(array), items.size());
     }
@@ -290,7 +295,8 @@ private:
     void read(const nrbf::Value& v, const std::string& path, std::optional<std::vector<bool>>& out);
     void read(const nrbf::Value& v, const std::string& path, std::optional<std::vector<std::string>>& out);
 
-    template <class Item> void read(const nrbf::Value& v, const std::string& path, std::optional<std::vector<Item>>& out) {
+    template <class Item>
+    void read(const nrbf::Value& v, const std::string& path, std::optional<std::vector<Item>>& out) {
         if (v.isNull()) {
             out.reset();
             return;
@@ -338,7 +344,7 @@ private:
     static std::int32_t enumValue(const nrbf::Value& v, const std::string& path, std::string_view enumClass);
     // The item array of a list and its used length, checked against each other.
     static std::pair<std::span<const nrbf::Value>, std::size_t> listItems(const nrbf::Value& v, const std::string& path,
-                                                                           std::string_view listClass);
+                                                                          std::string_view listClass);
 
     std::unordered_map<const nrbf::ClassObject*, std::shared_ptr<void>> seen_;
 };
@@ -358,7 +364,9 @@ private:
     struct Sink {
         const JsonWriter& writer;
         nlohmann::ordered_json& out;
-        template <class M> void operator()(std::string_view name, const M& v) { out[std::string(name)] = writer.json(v); }
+        template <class M> void operator()(std::string_view name, const M& v) {
+            out[std::string(name)] = writer.json(v);
+        }
     };
 
     static nlohmann::ordered_json json(std::int32_t v) { return v; }
@@ -406,7 +414,8 @@ public:
         return value;
     }
 
-    [[noreturn]] static void fail(const std::string& path, std::string_view expected, const nlohmann::ordered_json& found);
+    [[noreturn]] static void fail(const std::string& path, std::string_view expected,
+                                  const nlohmann::ordered_json& found);
 
 private:
     struct Source {
@@ -438,7 +447,8 @@ private:
     template <Record R> void read(const nlohmann::ordered_json& j, const std::string& path, R& out) const {
         out = record<R>(j, path);
     }
-    template <Record R> void read(const nlohmann::ordered_json& j, const std::string& path, std::shared_ptr<R>& out) const {
+    template <Record R>
+    void read(const nlohmann::ordered_json& j, const std::string& path, std::shared_ptr<R>& out) const {
         if (j.is_null()) {
             out.reset();
             return;
@@ -484,9 +494,8 @@ template <class T> struct DecodeResult {
 
 [[nodiscard]] EncodeResult encodeGraph(const nrbf::ClassPtr& root);
 // Reads the bytes with only `accepted` classes allowed and checks the root class name.
-[[nodiscard]] std::pair<nrbf::Value, std::string> decodeGraph(std::span<const std::uint8_t> bytes,
-                                                              const std::vector<std::string>& accepted,
-                                                              std::string_view rootClass);
+[[nodiscard]] std::pair<nrbf::Value, std::string>
+decodeGraph(std::span<const std::uint8_t> bytes, const std::vector<std::string>& accepted, std::string_view rootClass);
 
 template <Record T> [[nodiscard]] EncodeResult encode(const T& value) {
     ValueWriter writer;

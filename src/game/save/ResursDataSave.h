@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/save/ResursTypeEnum.h"
 #include "game/save/RecordCodec.h"
+#include "game/save/ResursTypeEnum.h"
 
 namespace game {
 

@@ -30,7 +30,9 @@ bool mendText(Text& text) {
 }
 
 // "Below 1" that also catches NaN, which no comparison would.
-bool belowOne(float value) noexcept { return !(value >= 1.0f); }
+bool belowOne(float value) noexcept {
+    return !(value >= 1.0f);
+}
 
 } // namespace
 

@@ -11,9 +11,9 @@
 #include "game/save/BuildSave.h"
 #include "game/save/HeroUpgradeData.h"
 #include "game/save/QuestData.h"
+#include "game/save/RecordCodec.h"
 #include "game/save/ResursDataSave.h"
 #include "game/save/TemporarySeller.h"
-#include "game/save/RecordCodec.h"
 
 namespace game {
 
@@ -30,13 +30,13 @@ struct SaveArcade {
     std::int32_t Rock = 0;
     std::int32_t WoodBoard = 0;
     std::int32_t MoneyCoin = 0;
-    bool FirstLoad = true;         // the first visit has not been handled yet
+    bool FirstLoad = true; // the first visit has not been handled yet
     bool NewResursPicked = false;
     std::optional<std::vector<BlackSmitDataSave::ToolsTypeEnum>> ToolsOpen =
         std::vector<BlackSmitDataSave::ToolsTypeEnum>(); // in the order bought
     List<BuildSave> Builds = std::vector<std::shared_ptr<BuildSave>>();
     List<HeroUpgradeData> HeroUpgrade = std::vector<std::shared_ptr<HeroUpgradeData>>();
-    List<QuestData> Quests;                  // null until the quest chain first saves
+    List<QuestData> Quests;                      // null until the quest chain first saves
     std::shared_ptr<TemporarySeller> TempSeller; // null: no temporary trader
     List<ResursDataSave> SaveResursToWin = std::vector<std::shared_ptr<ResursDataSave>>();
     std::int32_t CountWinLevelmain = 0; // won levels whose rewards are parked, 0..3

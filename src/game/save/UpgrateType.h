@@ -15,8 +15,6 @@ enum class UpgrateType : std::int32_t {
     BackPack = 3,
 };
 
-template <> struct EnumName<UpgrateType> {
-    static constexpr std::string_view value = "ArcadeSetting+UpgrateType";
-};
+template <> struct EnumName<UpgrateType> { static constexpr std::string_view value = "ArcadeSetting+UpgrateType"; };
 
 } // namespace game

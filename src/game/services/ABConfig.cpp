@@ -20,7 +20,9 @@ namespace game {
 
 namespace {
 
-double now() noexcept { return engine::Time::unscaledTimeAsDouble(); }
+double now() noexcept {
+    return engine::Time::unscaledTimeAsDouble();
+}
 
 std::string trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -137,7 +139,9 @@ void ABConfig::fetchComplete(bool completed) {
     });
 }
 
-bool ABConfig::timedOut() const noexcept { return now() - lastTimeFetchSent >= static_cast<double>(fetchTimeout); }
+bool ABConfig::timedOut() const noexcept {
+    return now() - lastTimeFetchSent >= static_cast<double>(fetchTimeout);
+}
 
 engine::Routine ABConfig::loadingResultRoutine() {
     co_await engine::NextFrame{};

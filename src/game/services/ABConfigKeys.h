@@ -9,7 +9,7 @@ namespace game {
 enum class ABConfigKeys { idle_arcade_meta = 0, curved_bullet = 1, hero_hp = 2 };
 
 inline constexpr std::array<ABConfigKeys, 3> AllABConfigKeys = {ABConfigKeys::idle_arcade_meta,
-                                                                 ABConfigKeys::curved_bullet, ABConfigKeys::hero_hp};
+                                                                ABConfigKeys::curved_bullet, ABConfigKeys::hero_hp};
 
 [[nodiscard]] constexpr std::string_view keyName(ABConfigKeys key) noexcept {
     switch (key) {

@@ -32,7 +32,9 @@ void AnalyticsBoostrap::Awake() {
     });
 }
 
-bool AnalyticsBoostrap::IsInitialized() const { return app() != nullptr; }
+bool AnalyticsBoostrap::IsInitialized() const {
+    return app() != nullptr;
+}
 
 std::shared_ptr<sdk::AnalyticsApp> AnalyticsBoostrap::app() const {
     if (!_app) {

@@ -20,7 +20,9 @@ void AttributionObjectScriptMy::Awake() {
     engine::dontDestroyOnLoad(gameObject());
 }
 
-void AttributionObjectScriptMy::Start() { startSdk(); }
+void AttributionObjectScriptMy::Start() {
+    startSdk();
+}
 
 void AttributionObjectScriptMy::startSdk() {
     if (!canInit) {

@@ -32,7 +32,9 @@ bool debugBuild() noexcept {
 #endif
 }
 
-bool developerLogging() noexcept { return StaticSetting::DevMenuEnable && debugBuild(); }
+bool developerLogging() noexcept {
+    return StaticSetting::DevMenuEnable && debugBuild();
+}
 
 // An SDK failure is logged and never reaches the game.
 template <class F> void guarded(const char* what, F&& call) {
@@ -45,7 +47,9 @@ template <class F> void guarded(const char* what, F&& call) {
     }
 }
 
-bool knownRevenue(double revenue) noexcept { return std::isfinite(revenue) && revenue >= 0.0; }
+bool knownRevenue(double revenue) noexcept {
+    return std::isfinite(revenue) && revenue >= 0.0;
+}
 
 } // namespace
 
@@ -67,8 +71,8 @@ void MaxAds::Start() {
     startPreBidNetwork();
 
     sdk::IAdMediation& ads = sdk::Services::adMediation();
-    initConnection_ = ads.onSdkInitialized.connectScoped(
-        [self = engine::Ref<MaxAds>(this)](const sdk::SdkConfiguration&) {
+    initConnection_ =
+        ads.onSdkInitialized.connectScoped([self = engine::Ref<MaxAds>(this)](const sdk::SdkConfiguration&) {
             if (MaxAds* manager = self.get()) {
                 manager->onSdkInitialized();
             }
@@ -87,7 +91,9 @@ void MaxAds::OnDestroy() {
     pending_.reset();
 }
 
-GameController* MaxAds::controller() const noexcept { return _gc.get(); }
+GameController* MaxAds::controller() const noexcept {
+    return _gc.get();
+}
 
 void MaxAds::startPreBidNetwork() {
     guarded("pre-bid network start", [] {
@@ -120,22 +126,25 @@ void MaxAds::onSdkInitialized() {
     const auto inter = &MaxAds::interstitialAdUnitId;
     const auto reward = &MaxAds::rewardedAdUnitId;
 
-    connections_.push_back(ads.onInterstitialLoaded.connectScoped([mine, inter](const std::string& unit, const sdk::AdInfo&) {
-        if (MaxAds* m = mine(unit, inter)) {
-            m->retryAttempt = 0;
-        }
-    }));
-    connections_.push_back(ads.onInterstitialLoadFailed.connectScoped([mine, inter](const std::string& unit, const sdk::AdError& error) {
-        if (MaxAds* m = mine(unit, inter)) {
-            MyDebug::Log("Interstitial failed to load: " + unit + " - " + std::to_string(error.code));
-            m->retryLoad(sdk::AdFormat::Interstitial);
-        }
-    }));
-    connections_.push_back(ads.onInterstitialDisplayed.connectScoped([mine, inter](const std::string& unit, const sdk::AdInfo&) {
-        if (MaxAds* m = mine(unit, inter)) {
-            m->stopMusic();
-        }
-    }));
+    connections_.push_back(
+        ads.onInterstitialLoaded.connectScoped([mine, inter](const std::string& unit, const sdk::AdInfo&) {
+            if (MaxAds* m = mine(unit, inter)) {
+                m->retryAttempt = 0;
+            }
+        }));
+    connections_.push_back(
+        ads.onInterstitialLoadFailed.connectScoped([mine, inter](const std::string& unit, const sdk::AdError& error) {
+            if (MaxAds* m = mine(unit, inter)) {
+                MyDebug::Log("Interstitial failed to load: " + unit + " - " + std::to_string(error.code));
+                m->retryLoad(sdk::AdFormat::Interstitial);
+            }
+        }));
+    connections_.push_back(
+        ads.onInterstitialDisplayed.connectScoped([mine, inter](const std::string& unit, const sdk::AdInfo&) {
+            if (MaxAds* m = mine(unit, inter)) {
+                m->stopMusic();
+            }
+        }));
     connections_.push_back(ads.onInterstitialDisplayFailed.connectScoped(
         [mine, inter](const std::string& unit, const sdk::AdError& error, const sdk::AdInfo&) {
             if (MaxAds* m = mine(unit, inter)) {
@@ -145,30 +154,34 @@ void MaxAds::onSdkInitialized() {
                 m->onInterstitialDisplayFailed.raise();
             }
         }));
-    connections_.push_back(ads.onInterstitialClicked.connectScoped([mine, inter](const std::string& unit, const sdk::AdInfo&) {
-        if (MaxAds* m = mine(unit, inter)) {
-            m->onInterstitialClicked.raise();
-        }
-    }));
-    connections_.push_back(ads.onInterstitialHidden.connectScoped([mine, inter](const std::string& unit, const sdk::AdInfo&) {
-        if (MaxAds* m = mine(unit, inter)) {
-            m->loadNow(sdk::AdFormat::Interstitial);
-            m->playMusic();
-            m->onInterstitialHidden.raise();
-        }
-    }));
+    connections_.push_back(
+        ads.onInterstitialClicked.connectScoped([mine, inter](const std::string& unit, const sdk::AdInfo&) {
+            if (MaxAds* m = mine(unit, inter)) {
+                m->onInterstitialClicked.raise();
+            }
+        }));
+    connections_.push_back(
+        ads.onInterstitialHidden.connectScoped([mine, inter](const std::string& unit, const sdk::AdInfo&) {
+            if (MaxAds* m = mine(unit, inter)) {
+                m->loadNow(sdk::AdFormat::Interstitial);
+                m->playMusic();
+                m->onInterstitialHidden.raise();
+            }
+        }));
 
-    connections_.push_back(ads.onRewardedAdLoaded.connectScoped([mine, reward](const std::string& unit, const sdk::AdInfo&) {
-        if (MaxAds* m = mine(unit, reward)) {
-            m->retryAttempt = 0;
-        }
-    }));
-    connections_.push_back(ads.onRewardedAdLoadFailed.connectScoped([mine, reward](const std::string& unit, const sdk::AdError& error) {
-        if (MaxAds* m = mine(unit, reward)) {
-            MyDebug::Log("Rewarded ad failed to load: " + unit + " - " + std::to_string(error.code));
-            m->retryLoad(sdk::AdFormat::Rewarded);
-        }
-    }));
+    connections_.push_back(
+        ads.onRewardedAdLoaded.connectScoped([mine, reward](const std::string& unit, const sdk::AdInfo&) {
+            if (MaxAds* m = mine(unit, reward)) {
+                m->retryAttempt = 0;
+            }
+        }));
+    connections_.push_back(
+        ads.onRewardedAdLoadFailed.connectScoped([mine, reward](const std::string& unit, const sdk::AdError& error) {
+            if (MaxAds* m = mine(unit, reward)) {
+                MyDebug::Log("Rewarded ad failed to load: " + unit + " - " + std::to_string(error.code));
+                m->retryLoad(sdk::AdFormat::Rewarded);
+            }
+        }));
     connections_.push_back(ads.onRewardedAdDisplayFailed.connectScoped(
         [mine, reward](const std::string& unit, const sdk::AdError& error, const sdk::AdInfo&) {
             if (MaxAds* m = mine(unit, reward)) {
@@ -183,25 +196,28 @@ void MaxAds::onSdkInitialized() {
                 m->onRewardReceived();
             }
         }));
-    connections_.push_back(ads.onRewardedAdHidden.connectScoped([mine, reward](const std::string& unit, const sdk::AdInfo&) {
-        if (MaxAds* m = mine(unit, reward)) {
-            m->onRewardedHidden();
-        }
-    }));
+    connections_.push_back(
+        ads.onRewardedAdHidden.connectScoped([mine, reward](const std::string& unit, const sdk::AdInfo&) {
+            if (MaxAds* m = mine(unit, reward)) {
+                m->onRewardedHidden();
+            }
+        }));
 
     LoadRewardAds();
     LoadInterstationAds();
 
-    connections_.push_back(ads.onRewardedAdRevenuePaid.connectScoped([mine, reward](const std::string& unit, const sdk::AdInfo& info) {
-        if (mine(unit, reward) != nullptr) {
-            reportRevenue(info);
-        }
-    }));
-    connections_.push_back(ads.onInterstitialRevenuePaid.connectScoped([mine, inter](const std::string& unit, const sdk::AdInfo& info) {
-        if (mine(unit, inter) != nullptr) {
-            reportRevenue(info);
-        }
-    }));
+    connections_.push_back(
+        ads.onRewardedAdRevenuePaid.connectScoped([mine, reward](const std::string& unit, const sdk::AdInfo& info) {
+            if (mine(unit, reward) != nullptr) {
+                reportRevenue(info);
+            }
+        }));
+    connections_.push_back(
+        ads.onInterstitialRevenuePaid.connectScoped([mine, inter](const std::string& unit, const sdk::AdInfo& info) {
+            if (mine(unit, inter) != nullptr) {
+                reportRevenue(info);
+            }
+        }));
 }
 
 // --- Loading ----------------------------------------------------------------------------------------------------
@@ -445,15 +461,16 @@ void MaxAds::sendWatchEvent(const RewardedRequest& request, std::string_view res
         return;
     }
     const int levelNumber = request.continueLevel ? gc->CurrLevel() : gc->CurrLevel() - 1;
-    gc->SendEvent("video_ads_watch", {{"ad_type", std::string("rewarded")},
-                                      {"placement", request.placement},
-                                      {"result", std::string(result)},
-                                      {"connection", std::string("1")},
-                                      {"level_number", static_cast<std::int64_t>(levelNumber)},
-                                      {"level_name", gc->levelName()},
-                                      {"level_count", static_cast<std::int64_t>(gc->LevelCountForAds())},
-                                      {"level_loop", static_cast<std::int64_t>(StaticSetting::getLoopCount(gc->CurrLevel()))},
-                                      {"level_type", gc->levelType()}});
+    gc->SendEvent("video_ads_watch",
+                  {{"ad_type", std::string("rewarded")},
+                   {"placement", request.placement},
+                   {"result", std::string(result)},
+                   {"connection", std::string("1")},
+                   {"level_number", static_cast<std::int64_t>(levelNumber)},
+                   {"level_name", gc->levelName()},
+                   {"level_count", static_cast<std::int64_t>(gc->LevelCountForAds())},
+                   {"level_loop", static_cast<std::int64_t>(StaticSetting::getLoopCount(gc->CurrLevel()))},
+                   {"level_type", gc->levelType()}});
 }
 
 void MaxAds::playMusic() const {
@@ -478,8 +495,8 @@ void MaxAds::reportRevenue(const sdk::AdInfo& info, bool sendImpression) {
         return;
     }
     guarded("attribution SDK", [&] {
-        sdk::Services::attribution().logAdRevenue({info.networkName, settings.attributionMediationType, Currency,
-                                                   info.revenue, {}});
+        sdk::Services::attribution().logAdRevenue(
+            {info.networkName, settings.attributionMediationType, Currency, info.revenue, {}});
     });
     if (SocialManager::instanse) {
         SocialManager::sendPaidEvent(info.adUnitIdentifier, info.networkName, countryCode, info.revenue);

@@ -44,10 +44,10 @@ public:
         bool continueLevel = false;
     };
     enum class RewardedShow {
-        Shown,          // the ad is on screen; one of the two callbacks follows
-        NotReady,       // reported, a load requested, onCancel ran
-        Busy,           // another request is on screen: nothing was done
-        GrantedAtOnce,  // developer switch: onReward ran, nothing was sent
+        Shown,         // the ad is on screen; one of the two callbacks follows
+        NotReady,      // reported, a load requested, onCancel ran
+        Busy,          // another request is on screen: nothing was done
+        GrantedAtOnce, // developer switch: onReward ran, nothing was sent
     };
 
     void Awake() override;
@@ -65,15 +65,15 @@ public:
     // The rewarded placements the screens call, one per offer (bodies in MaxAdsRewarded.cpp). Each shows a rewarded
     // ad through showRewarded and grants through the level controller's setter once the ad was watched; the answer
     // tells a caller what became of the tap and may be ignored.
-    RewardedShow showAdsContinue();   // "continue_btn": continue the lost try; no ad or no reward restarts
-    RewardedShow showAdsBundle();     // "bundle": the gift box's bundle
-    RewardedShow showAdsAim();        // "aimUpdate"
+    RewardedShow showAdsContinue(); // "continue_btn": continue the lost try; no ad or no reward restarts
+    RewardedShow showAdsBundle();   // "bundle": the gift box's bundle
+    RewardedShow showAdsAim();      // "aimUpdate"
     RewardedShow showAdsHealOrDamge(const std::string& healOrDamage); // "heal" or "damage", then "Update"
-    RewardedShow showAdsReload();     // "reloadUpdate"
-    RewardedShow showAdsBullet();     // "bulletUpdate"
+    RewardedShow showAdsReload();                                     // "reloadUpdate"
+    RewardedShow showAdsBullet();                                     // "bulletUpdate"
     RewardedShow showAdsXXMoney(int x3_or_x5); // "bonus_x3" or "bonus_x5": multiplies the level reward
-    RewardedShow showAdsFreeMoney();  // "free_money_btn": 300 money
-    RewardedShow showAdsSkipLevel();  // "skip_level_btn": wins the level; a closed ad also removes the offer
+    RewardedShow showAdsFreeMoney();           // "free_money_btn": 300 money
+    RewardedShow showAdsSkipLevel();           // "skip_level_btn": wins the level; a closed ad also removes the offer
     void setOff(bool off);
     void hideBaner() {}
     void showBanner() {}

@@ -62,7 +62,8 @@ void SocialManager::Awake() {
     instanse = engine::Ref<SocialManager>(*this);
 }
 
-void SocialManager::LogEvent(const std::string& event_name, float cost, const std::map<std::string, Parameter>& parameters) {
+void SocialManager::LogEvent(const std::string& event_name, float cost,
+                             const std::map<std::string, Parameter>& parameters) {
     std::vector<std::pair<std::string, std::string>> list;
     for (const auto& [name, value] : parameters) {
         list.emplace_back(name, text(value));

@@ -16,11 +16,14 @@ namespace {
 
 std::string lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
-std::string languagePart(std::string_view code) { return lower(code.substr(0, code.find('-'))); }
+std::string languagePart(std::string_view code) {
+    return lower(code.substr(0, code.find('-')));
+}
 
 std::string trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -48,8 +51,8 @@ std::optional<UserConsentLocalization> UserConsentLocalization::load(const std::
                                                                      std::string& error) {
     const std::string display = std::string("tables/consent/") + ResourceName;
     try {
-        const nlohmann::json root =
-            engine::ContentLoader::readJson(contentFolder / "tables" / "consent" / (std::string(ResourceName) + ".json"), display);
+        const nlohmann::json root = engine::ContentLoader::readJson(
+            contentFolder / "tables" / "consent" / (std::string(ResourceName) + ".json"), display);
         UserConsentLocalization localization;
         const auto list = root.find("localizations");
         if (list == root.end() || !list->is_array()) {
@@ -85,7 +88,8 @@ std::optional<UserConsentLocalization> UserConsentLocalization::load(const std::
 void UserConsentLocalization::chooseLanguage(std::string_view deviceLocale) {
     std::string code = lower(deviceLocale);
     if (code.empty()) {
-        engine::Log::error("UserConsent: the device locale could not be read; using ", UserConsentLanguage::DefaultLanguage);
+        engine::Log::error("UserConsent: the device locale could not be read; using ",
+                           UserConsentLanguage::DefaultLanguage);
         code = lower(UserConsentLanguage::DefaultLanguage);
     }
     const auto pick = [this](const auto& matches) {
@@ -101,7 +105,9 @@ void UserConsentLocalization::chooseLanguage(std::string_view deviceLocale) {
     const std::string language = languagePart(code);
     if (pick([&](const UserConsentLanguage& entry) { return lower(entry.languageIso) == code; }) ||
         pick([&](const UserConsentLanguage& entry) { return languagePart(entry.languageIso) == language; }) ||
-        pick([](const UserConsentLanguage& entry) { return entry.languageIso == UserConsentLanguage::DefaultLanguage; }) ||
+        pick([](const UserConsentLanguage& entry) {
+            return entry.languageIso == UserConsentLanguage::DefaultLanguage;
+        }) ||
         pick([](const UserConsentLanguage&) { return true; })) {
         return;
     }

@@ -61,7 +61,9 @@ UserConsentManager& UserConsentManager::Instance() {
     return *current.manager;
 }
 
-void UserConsentManager::resetInstance() noexcept { slot() = Slot{}; }
+void UserConsentManager::resetInstance() noexcept {
+    slot() = Slot{};
+}
 
 UserConsentManager::UserConsentManager() {
     const std::filesystem::path content = engine::Engine::current().config().contentFolder;
@@ -98,7 +100,8 @@ bool UserConsentManager::IsCMPEnabled() const {
         return true;
     }
     using namespace std::chrono;
-    const year_month_day from{year(_userConsentSettings->cmpYear), month(static_cast<unsigned>(_userConsentSettings->cmpMonth)),
+    const year_month_day from{year(_userConsentSettings->cmpYear),
+                              month(static_cast<unsigned>(_userConsentSettings->cmpMonth)),
                               day(static_cast<unsigned>(_userConsentSettings->cmpDay))};
     if (!from.ok()) {
         engine::Log::error(Prefix, "the platform flow date in the settings is not a date; the flow stays off");
@@ -210,7 +213,8 @@ void UserConsentManager::ShowCMPFromSettings(std::function<void(bool)> wasShownS
         answer(wasShownSuccessfullyCallback, false); // nothing to show; the caller must still hear it
         return;
     }
-    engine::Engine::current().routines().start(privacyOptionsFlow(shared_from_this(), std::move(wasShownSuccessfullyCallback)));
+    engine::Engine::current().routines().start(
+        privacyOptionsFlow(shared_from_this(), std::move(wasShownSuccessfullyCallback)));
 }
 
 engine::Routine UserConsentManager::privacyOptionsFlow(std::shared_ptr<UserConsentManager> self,
@@ -268,7 +272,9 @@ bool UserConsentManager::showWindow(bool ignoreConsent, std::function<void()> on
     return true;
 }
 
-void UserConsentManager::ShowGdprFromSettings() { (void)showWindow(true, {}); }
+void UserConsentManager::ShowGdprFromSettings() {
+    (void)showWindow(true, {});
+}
 
 void UserConsentManager::ShowGdprWithoutConsentWithLanguage(const std::string& languageIso) {
     std::string code = languageIso;

@@ -22,10 +22,10 @@ template <class T> void read(const nlohmann::json& root, const char* name, T& ou
 
 std::optional<UserConsentSettings> UserConsentSettings::load(const std::filesystem::path& contentFolder,
                                                              std::string& error) {
-    const std::filesystem::path file =
-        contentFolder / "tables" / "consent" / (std::string(ResourceName) + ".json");
+    const std::filesystem::path file = contentFolder / "tables" / "consent" / (std::string(ResourceName) + ".json");
     try {
-        const nlohmann::json root = engine::ContentLoader::readJson(file, std::string("tables/consent/") + ResourceName);
+        const nlohmann::json root =
+            engine::ContentLoader::readJson(file, std::string("tables/consent/") + ResourceName);
         UserConsentSettings settings;
         read(root, "isCmpEnabled", settings.isCmpEnabled);
         read(root, "ignoreCMPDate", settings.ignoreCMPDate);

@@ -42,7 +42,8 @@ void AimUI::Start() {
     if (engine::Animator* animator = aimAnim.get()) {
         animator->setEnabled(true);
     }
-    if (const engine::Transform* container = bulletsContainer.get(); container != nullptr && container->childCount() > 0) {
+    if (const engine::Transform* container = bulletsContainer.get();
+        container != nullptr && container->childCount() > 0) {
         bulletsRect = engine::Ref<engine::RectTransform>(container->child(0)->getComponent<engine::RectTransform>());
     }
     chosen->gameObject().setActive(true);
@@ -65,7 +66,8 @@ void AimUI::HideAim() {
 }
 
 void AimUI::UpdateBulletCount(int count) {
-    if (engine::Transform* container = bulletsContainer.get(); container != nullptr && !container->gameObject().activeSelf()) {
+    if (engine::Transform* container = bulletsContainer.get();
+        container != nullptr && !container->gameObject().activeSelf()) {
         container->gameObject().setActive(true);
     }
     if (engine::RectTransform* bar = bulletsRect.get()) {

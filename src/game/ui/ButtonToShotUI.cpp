@@ -9,7 +9,9 @@
 
 namespace game {
 
-void ButtonToShotUI::Start() { _mainUI = EntitiesLocator::Instance().mainUI; }
+void ButtonToShotUI::Start() {
+    _mainUI = EntitiesLocator::Instance().mainUI;
+}
 
 void ButtonToShotUI::OnPointerDown(engine::PointerEventData& eventData) {
     (void)eventData;

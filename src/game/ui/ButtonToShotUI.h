@@ -17,7 +17,6 @@ public:
 
     [[nodiscard]] bool CheckInet() const noexcept { return _checkInet; }
 
-
 private:
     bool _checkInet = false;
     engine::Ref<MainUI> _mainUI;

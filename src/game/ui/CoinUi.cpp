@@ -70,7 +70,9 @@ void CoinUi::Update() {
     }
 }
 
-void CoinUi::describe(engine::ComponentDescriptor& descriptor) { descriptor.method("setPoint", &CoinUi::setPoint); }
+void CoinUi::describe(engine::ComponentDescriptor& descriptor) {
+    descriptor.method("setPoint", &CoinUi::setPoint);
+}
 
 REGISTER_COMPONENT(CoinUi);
 

@@ -10,7 +10,9 @@ void FadeEscape::describe(engine::ComponentDescriptor& descriptor) {
     descriptor.method("FadeBlack", &FadeEscape::FadeBlack).method("Delete", &FadeEscape::Delete);
 }
 
-void FadeEscape::Delete() { engine::destroy(gameObject()); }
+void FadeEscape::Delete() {
+    engine::destroy(gameObject());
+}
 
 } // namespace game
 

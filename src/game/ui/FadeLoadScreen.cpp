@@ -65,7 +65,9 @@ engine::Routine FadeLoadScreen::load() {
     }
 }
 
-void FadeLoadScreen::FadeEnd() { engine::destroy(gameObject()); }
+void FadeLoadScreen::FadeEnd() {
+    engine::destroy(gameObject());
+}
 
 } // namespace game
 

@@ -12,9 +12,13 @@
 
 namespace game {
 
-void HealthBar::Awake() { meshRenderer = engine::Ref<engine::MeshRenderer>(getComponent<engine::MeshRenderer>()); }
+void HealthBar::Awake() {
+    meshRenderer = engine::Ref<engine::MeshRenderer>(getComponent<engine::MeshRenderer>());
+}
 
-void HealthBar::Start() { mainCamera = engine::Ref<engine::Camera>(engine::Camera::main()); }
+void HealthBar::Start() {
+    mainCamera = engine::Ref<engine::Camera>(engine::Camera::main());
+}
 
 void HealthBar::Update() {
     const Human* enemy = _enemy.get();
@@ -46,7 +50,9 @@ void HealthBar::hideBegin() {
     _timeToHide = kShowSeconds;
 }
 
-void HealthBar::setEnemy(Human& enemy) { _enemy = engine::Ref<Human>(enemy); }
+void HealthBar::setEnemy(Human& enemy) {
+    _enemy = engine::Ref<Human>(enemy);
+}
 
 void HealthBar::faceCamera() {
     const engine::Camera* camera = mainCamera.get();

@@ -199,8 +199,12 @@ void MainUI::SetCameraForArrows(engine::Camera& camera, std::function<bool()> fl
     }
 }
 
-void MainUI::ShowSlowBulletBtn() { slowBulletButtonShown = true; }
-void MainUI::OpenPopupSlowBullet() { slowBulletPopupOpen = true; }
+void MainUI::ShowSlowBulletBtn() {
+    slowBulletButtonShown = true;
+}
+void MainUI::OpenPopupSlowBullet() {
+    slowBulletPopupOpen = true;
+}
 bool MainUI::showStartWindows() {
     engine::GameObject* window = rate_window.get();
     if (window == nullptr) {
@@ -214,8 +218,12 @@ bool MainUI::showStartWindows() {
     ++rateWindowOpened;
     return true;
 }
-void MainUI::bulletAdsComplite() { ++bulletRewardShown; }
-void MainUI::FillAdsComplited() { ++bundleRewardShown; }
+void MainUI::bulletAdsComplite() {
+    ++bulletRewardShown;
+}
+void MainUI::FillAdsComplited() {
+    ++bundleRewardShown;
+}
 
 void MainUI::describe(engine::ComponentDescriptor& descriptor) {
     descriptor.field("scope", &MainUI::scope)

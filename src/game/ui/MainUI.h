@@ -131,10 +131,10 @@ public:
     engine::Ref<AimUI> mainAim;
     engine::Ref<engine::GameObject> hitBar;
     engine::Ref<engine::GameObject> arrows;
-    engine::Ref<engine::GameObject> updateWindows; // the upgrade window (its UpdateUI)
-    engine::Ref<engine::GameObject> moneyContainer;            // the win window's reward coins (CoinUi)
-    std::vector<engine::Ref<engine::GameObject>> worldCont;     // win window decoration per world 0..4
-    std::string contractWord = "CONTRACT";                      // the contract label's word, in the scene's language
+    engine::Ref<engine::GameObject> updateWindows;          // the upgrade window (its UpdateUI)
+    engine::Ref<engine::GameObject> moneyContainer;         // the win window's reward coins (CoinUi)
+    std::vector<engine::Ref<engine::GameObject>> worldCont; // win window decoration per world 0..4
+    std::string contractWord = "CONTRACT";                  // the contract label's word, in the scene's language
 
     // What the windows were told.
     int enemyCountShown = 0;

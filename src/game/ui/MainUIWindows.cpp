@@ -55,9 +55,13 @@ void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
 }
 
 // Whole-number money as the label shows it ("0" format: halves away from zero).
-std::string wholeNumber(float value) { return std::to_string(static_cast<long long>(std::lround(value))); }
+std::string wholeNumber(float value) {
+    return std::to_string(static_cast<long long>(std::lround(value)));
+}
 
-MaxAds* levelAds() { return EntitiesLocator::Instance().maxAds.get(); }
+MaxAds* levelAds() {
+    return EntitiesLocator::Instance().maxAds.get();
+}
 
 bool rewardedReady() {
     const MaxAds* ads = levelAds();
@@ -117,9 +121,9 @@ void MainUI::Start() {
 void MainUI::setMathScale(bool rep) {
     if (engine::CanvasScaler* scaler = getComponent<engine::CanvasScaler>()) {
         const engine::Platform& platform = engine::Platform::current();
-        const float ratio = platform.screenHeight() > 0
-                                ? static_cast<float>(platform.screenWidth()) / static_cast<float>(platform.screenHeight())
-                                : 0.0f;
+        const float ratio = platform.screenHeight() > 0 ? static_cast<float>(platform.screenWidth()) /
+                                                              static_cast<float>(platform.screenHeight())
+                                                        : 0.0f;
         scaler->setMatchWidthOrHeight(ratio > 0.5625f ? 1.0f : 0.0f);
     }
     if (rep && gameObject().activeInHierarchy()) {
@@ -144,8 +148,7 @@ void MainUI::setLevelUI() {
         const auto& queue = controller->GetSave().SlowBulletSaveData;
         number = queue && !queue->empty() ? queue->front().CurrLevel : 0;
     }
-    label->setText("<color=#A68463>" + contractWord + " </color><color=#FF7062>" + std::to_string(number) +
-                   "</color>");
+    label->setText("<color=#A68463>" + contractWord + " </color><color=#FF7062>" + std::to_string(number) + "</color>");
 }
 
 int MainUI::moneyNow() const noexcept {
@@ -412,15 +415,14 @@ void MainUI::claimOn() {
     if (_x3_or_x5_wached) {
         result = controller->gameType == Types::Bonus ? "claim_x5" : "claim_x3";
     }
-    const GameController::EventParams params{
-        {"level_number", static_cast<std::int64_t>(controller->CurrLevel() - 1)},
-        {"level_name", controller->levelName()},
-        {"level_type", controller->levelType()},
-        {"result", result},
-        {"level_count", static_cast<std::int64_t>(controller->LevelCountForAds())},
-        {"level_loop", static_cast<std::int64_t>(StaticSetting::getLoopCount())},
-        {"level_reward", static_cast<std::int64_t>(_moneyLeevl)},
-        {"headshot_bonus", static_cast<std::int64_t>(_moneyHeadShot)}};
+    const GameController::EventParams params{{"level_number", static_cast<std::int64_t>(controller->CurrLevel() - 1)},
+                                             {"level_name", controller->levelName()},
+                                             {"level_type", controller->levelType()},
+                                             {"result", result},
+                                             {"level_count", static_cast<std::int64_t>(controller->LevelCountForAds())},
+                                             {"level_loop", static_cast<std::int64_t>(StaticSetting::getLoopCount())},
+                                             {"level_reward", static_cast<std::int64_t>(_moneyLeevl)},
+                                             {"headshot_bonus", static_cast<std::int64_t>(_moneyHeadShot)}};
     controller->SendEvent("result_window", params);
 }
 
@@ -448,8 +450,8 @@ engine::Routine MainUI::countClaimedMoney(int total) {
     float shown = static_cast<float>(moneyNow());
     float left = kClaimSeconds;
     while (left > 0.0f) {
-        shown = std::clamp(shown + step, 0.0f,
-                           std::max(0.0f, static_cast<float>(moneyNow()) + static_cast<float>(total)));
+        shown =
+            std::clamp(shown + step, 0.0f, std::max(0.0f, static_cast<float>(moneyNow()) + static_cast<float>(total)));
         if (engine::Text* label = _moneyText.get()) {
             label->setText(wholeNumber(shown));
         }
@@ -520,7 +522,9 @@ void MainUI::closeUpdateWindows() {
 
 // --- Lose windows ------------------------------------------------------------------------------------------------
 
-void MainUI::LoseUI() { LoseUI(false); }
+void MainUI::LoseUI() {
+    LoseUI(false);
+}
 
 void MainUI::LoseUI(bool escape) {
     ++loseWindowOpened;
@@ -580,8 +584,12 @@ engine::Routine MainUI::ckeckAdsLoseBtn(std::string type) {
     }
 }
 
-void MainUI::continueWithAdsUi() { requestContinue("standart"); }
-void MainUI::continueWithAdsEscapeUi() { requestContinue("escape"); }
+void MainUI::continueWithAdsUi() {
+    requestContinue("standart");
+}
+void MainUI::continueWithAdsEscapeUi() {
+    requestContinue("escape");
+}
 
 void MainUI::requestContinue(const char* window) {
     const bool escape = std::string(window) == "escape";

@@ -6,9 +6,13 @@
 
 namespace game {
 
-void TextDamageUI::Awake() { engine::destroy(gameObject(), kLifeSeconds); }
+void TextDamageUI::Awake() {
+    engine::destroy(gameObject(), kLifeSeconds);
+}
 
-void TextDamageUI::Update() { transform().translate({0.0f, kRisePerFrame, 0.0f}, engine::Transform::Space::World); }
+void TextDamageUI::Update() {
+    transform().translate({0.0f, kRisePerFrame, 0.0f}, engine::Transform::Space::World);
+}
 
 REGISTER_COMPONENT(TextDamageUI);
 

@@ -13,7 +13,6 @@ public:
 
     void Awake() override;
     void Update() override;
-
 };
 
 } // namespace game

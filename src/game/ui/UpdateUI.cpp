@@ -240,7 +240,8 @@ void UpdateUI::swichHeroRiffle() {
     if (engine::SkinnedMeshRenderer* cloth = clothMesh.get()) {
         const std::vector<std::shared_ptr<engine::Material>>& materials = cloth->materials();
         if (materials.size() > 1 && skin >= 0 && skin < static_cast<int>(gc->allHeroCloathText.size())) {
-            materials[1]->setTexture("_MainTex", engine::Texture::find(gc->allHeroCloathText[static_cast<std::size_t>(skin)]));
+            materials[1]->setTexture("_MainTex",
+                                     engine::Texture::find(gc->allHeroCloathText[static_cast<std::size_t>(skin)]));
         }
     }
     if (engine::GameObject* holder = riffleConteyner.get()) {
@@ -402,10 +403,14 @@ int UpdateUI::heroAmmo() const {
 }
 
 namespace {
-int speedShown(int level) { return level * 12 + 88; }
+int speedShown(int level) {
+    return level * 12 + 88;
+}
 } // namespace
 
-void UpdateUI::updateTextheal() { setText(_healText.get(), std::to_string(heroHealth())); }
+void UpdateUI::updateTextheal() {
+    setText(_healText.get(), std::to_string(heroHealth()));
+}
 
 void UpdateUI::updateTextDamage() {
     MyDebug::Log("Get damage text");
@@ -422,7 +427,9 @@ void UpdateUI::updateTextAim() {
     setText(_aimText.get(), std::to_string(speedShown(gc != nullptr ? gc->AimSpeedLevel() : 0)));
 }
 
-void UpdateUI::updateTextBullet() { setText(_bulletText.get(), std::to_string(heroAmmo()) + "/12"); }
+void UpdateUI::updateTextBullet() {
+    setText(_bulletText.get(), std::to_string(heroAmmo()) + "/12");
+}
 
 void UpdateUI::updatePanelText(Kind kind) {
     const GameController* gc = _gc.get();
@@ -460,10 +467,18 @@ void UpdateUI::updatePanelText(Kind kind) {
     setText(textAt(p, "UPGRADE_TO_Text"), bonus);
 }
 
-void UpdateUI::updateTextHealPanel() { updatePanelText(Kind::heal); }
-void UpdateUI::updateTextDamagePanel() { updatePanelText(Kind::damage); }
-void UpdateUI::updateTextReloadPanel() { updatePanelText(Kind::reload); }
-void UpdateUI::updateTextAimPanel() { updatePanelText(Kind::aim); }
+void UpdateUI::updateTextHealPanel() {
+    updatePanelText(Kind::heal);
+}
+void UpdateUI::updateTextDamagePanel() {
+    updatePanelText(Kind::damage);
+}
+void UpdateUI::updateTextReloadPanel() {
+    updatePanelText(Kind::reload);
+}
+void UpdateUI::updateTextAimPanel() {
+    updatePanelText(Kind::aim);
+}
 
 engine::GameObject* UpdateUI::panel(Kind kind) const {
     switch (kind) {
@@ -495,8 +510,12 @@ engine::Text* UpdateUI::statText(Kind kind) const {
 
 // --- Buying with money -------------------------------------------------------------------------------------------
 
-void UpdateUI::updateHealBtn() { buy(Kind::heal); }
-void UpdateUI::updateDamageBtn() { buy(Kind::damage); }
+void UpdateUI::updateHealBtn() {
+    buy(Kind::heal);
+}
+void UpdateUI::updateDamageBtn() {
+    buy(Kind::damage);
+}
 
 void UpdateUI::buy(Kind kind) {
     GameController* gc = _gc.get();
@@ -529,8 +548,12 @@ void UpdateUI::buy(Kind kind) {
     }
 }
 
-void UpdateUI::healComplited() { panelComplited(Kind::heal); }
-void UpdateUI::damageComplited() { panelComplited(Kind::damage); }
+void UpdateUI::healComplited() {
+    panelComplited(Kind::heal);
+}
+void UpdateUI::damageComplited() {
+    panelComplited(Kind::damage);
+}
 
 void UpdateUI::panelComplited(Kind kind) {
     if (kind == Kind::heal || kind == Kind::damage) {

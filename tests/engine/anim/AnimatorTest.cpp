@@ -15,7 +15,9 @@ using engine::GameObject;
 class Shooter : public engine::Component {
 public:
     static void describe(engine::ComponentDescriptor& d) {
-        d.method("effectShotPlay", &Shooter::effectShotPlay).method("shotEnd", &Shooter::shotEnd).method("Step", &Shooter::step);
+        d.method("effectShotPlay", &Shooter::effectShotPlay)
+            .method("shotEnd", &Shooter::shotEnd)
+            .method("Step", &Shooter::step);
     }
     void effectShotPlay() { hookLog().push_back("effectShotPlay@" + std::to_string(engine::Time::frameCount())); }
     void shotEnd() { hookLog().push_back("shotEnd@" + std::to_string(engine::Time::frameCount())); }

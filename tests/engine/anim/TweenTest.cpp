@@ -30,10 +30,18 @@ TEST(EaseTest, KnownPointsAndNames) {
     };
     const float sine = 1.0f - std::cos(std::numbers::pi_v<float> / 4.0f);
     const Case cases[] = {
-        {Ease::Linear, 0.5f, 0.5f},     {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f}, {Ease::InSine, 0.5f, sine},       {Ease::OutSine, 0.5f, std::sin(0.25f * std::numbers::pi_v<float>)},
-        {Ease::InOutSine, 0.5f, 0.5f},  {Ease::OutBounce, 1.0f, 1.0f},     {Ease::Unset, 0.5f, 0.75f},
+        {Ease::Linear, 0.5f, 0.5f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InSine, 0.5f, sine},
+        {Ease::OutSine, 0.5f, std::sin(0.25f * std::numbers::pi_v<float>)},
+        {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::OutBounce, 1.0f, 1.0f},
+        {Ease::Unset, 0.5f, 0.75f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(engine::evaluateEase(c.ease, c.t), c.expected, 1e-5f) << engine::easeName(c.ease) << " at " << c.t;
@@ -54,9 +62,10 @@ TEST_F(TweenTest, MoveTakesItsTimeWithTheDefaultEaseAndCompletesOnce) {
     GameObject& object = make();
     int completions = 0;
     int updates = 0;
-    engine::Tween tween = Tweens::move(object.transform(), {10.0f, 0.0f, 0.0f}, 1.0f)
-                              .onComplete([&] { ++completions; })
-                              .onUpdate([&] { ++updates; });
+    engine::Tween tween =
+        Tweens::move(object.transform(), {10.0f, 0.0f, 0.0f}, 1.0f).onComplete([&] { ++completions; }).onUpdate([&] {
+            ++updates;
+        });
     frames(30);
     // The tweening library's default ease is OutQuad: 0.75 of the way at half time.
     EXPECT_NEAR(object.transform().position().x, 7.5f, 1e-3f);
@@ -147,7 +156,7 @@ TEST_F(TweenTest, SequenceAppendJoinIntervalAndCallbacks) {
     frames(30);
     EXPECT_NEAR(object.transform().position().x, 1.0f, 1e-3f);
     EXPECT_NEAR(object.transform().localScale().x, 3.0f, 1e-3f); // joined: ran alongside and ended at 0.5 s
-    frames(60);                                                     // 1.5 s
+    frames(60);                                                  // 1.5 s
     EXPECT_FLOAT_EQ(object.transform().position().x, 2.0f);
     ASSERT_EQ(events.size(), 1u);
     frames(15);

@@ -153,8 +153,9 @@ TEST_F(AudioTest, PlayOnAwakeAndAuthoredClipField) {
     std::shared_ptr<const AudioClip> clip;
     engine::FieldCodec<std::shared_ptr<const AudioClip>>::read(nlohmann::json("sound/shot"), clip, context);
     EXPECT_EQ(clip, AudioClip::load("sound/shot"));
-    EXPECT_THROW(engine::FieldCodec<std::shared_ptr<const AudioClip>>::read(nlohmann::json("sound/none"), clip, context),
-                 engine::ContentError);
+    EXPECT_THROW(
+        engine::FieldCodec<std::shared_ptr<const AudioClip>>::read(nlohmann::json("sound/none"), clip, context),
+        engine::ContentError);
 }
 
 } // namespace

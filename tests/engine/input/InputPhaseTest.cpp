@@ -47,11 +47,7 @@ protected:
 TEST_F(InputPhases, FingersAdvanceLikeADevice) {
     InputReader& seen = reader();
     engine::InputScript script;
-    script.press(0, 4, {100, 100})
-        .move(2, 4, {130, 90})
-        .press(3, 7, {500, 500})
-        .release(4, 4, {140, 90})
-        .release(6, 7);
+    script.press(0, 4, {100, 100}).move(2, 4, {130, 90}).press(3, 7, {500, 500}).release(4, 4, {140, 90}).release(6, 7);
     Input::play(script);
     engine().runFrames(8);
     EXPECT_EQ(seen.frames, (std::vector<std::string>{

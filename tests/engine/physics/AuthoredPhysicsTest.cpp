@@ -28,14 +28,10 @@ REGISTER_COMPONENT(Aimer);
 class AuthoredPhysics : public sagebrush::test::EngineTest {
 protected:
     void TearDown() override { LayerMask::resetLayerNames(); }
-    static void load(const std::string& scene)
-    {
-        engine::SceneManager::loadScene(scene);
-    }
+    static void load(const std::string& scene) { engine::SceneManager::loadScene(scene); }
 };
 
-TEST_F(AuthoredPhysics, SceneFilesSetColliderAndBodyFields)
-{
+TEST_F(AuthoredPhysics, SceneFilesSetColliderAndBodyFields) {
     ASSERT_TRUE(LayerMask::defineLayer(8, "Hero"));
     writeContent("scenes/Level.json", R"({"objects": [
         {"name": "zone", "position": [0, 0, 10],
@@ -75,8 +71,7 @@ TEST_F(AuthoredPhysics, SceneFilesSetColliderAndBodyFields)
     EXPECT_EQ("wall", hits[1].gameObject->name());
 }
 
-TEST_F(AuthoredPhysics, UnknownLayerNameInAMaskIsAContentError)
-{
+TEST_F(AuthoredPhysics, UnknownLayerNameInAMaskIsAContentError) {
     writeContent("scenes/Level.json", R"({"objects": [
         {"name": "gun", "components": [{"type": "Aimer", "layerMask": ["Default", "NoSuchLayer"]}]}]})");
     engine::Log::Capture log;
@@ -86,8 +81,7 @@ TEST_F(AuthoredPhysics, UnknownLayerNameInAMaskIsAContentError)
     EXPECT_TRUE(log.contains("NoSuchLayer"));
 }
 
-TEST_F(AuthoredPhysics, EverySceneLoadStartsWithTheGroundOn)
-{
+TEST_F(AuthoredPhysics, EverySceneLoadStartsWithTheGroundOn) {
     writeContent("scenes/Level.json", R"({"objects": []})");
     Physics::setGroundPlane(false, 3.0f);
     load("Level");

@@ -1,7 +1,7 @@
 #include "PhysicsTestScene.h"
 
-#include "engine/physics/LayerMask.h"
 #include "engine/Log.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,7 @@ using sagebrush::test::PhysicsScene;
 
 const glm::vec3 kForward{0, 0, 1};
 
-std::vector<std::string> names(const std::vector<engine::RaycastHit>& hits)
-{
+std::vector<std::string> names(const std::vector<engine::RaycastHit>& hits) {
     std::vector<std::string> out;
     for (const auto& hit : hits)
         out.push_back(hit.gameObject ? hit.gameObject->name() : "<gone>");
@@ -28,8 +27,7 @@ std::vector<std::string> names(const std::vector<engine::RaycastHit>& hits)
 
 class PhysicsQueries : public PhysicsScene {};
 
-TEST_F(PhysicsQueries, RaycastFindsTheNearestAndAllSortedByDistance)
-{
+TEST_F(PhysicsQueries, RaycastFindsTheNearestAndAllSortedByDistance) {
     // Enabled far to near, so registration order is the reverse of distance.
     box("far", {0, 0, 30}, {2, 2, 2});
     sphere("middle", {0, 0, 20}, 1.0f);
@@ -52,8 +50,7 @@ TEST_F(PhysicsQueries, RaycastFindsTheNearestAndAllSortedByDistance)
     EXPECT_TRUE(Physics::raycast({0, 0, 0}, kForward * 5.0f)) << "directions need not be unit length";
 }
 
-TEST_F(PhysicsQueries, LayerMasksSelectWhatIsHit)
-{
+TEST_F(PhysicsQueries, LayerMasksSelectWhatIsHit) {
     box("default", {0, 0, 10}, {2, 2, 2});
     box("ignored", {0, 0, 5}, {2, 2, 2}).gameObject().setLayer(LayerMask::nameToLayer("Ignore Raycast"));
     box("layer8", {0, 0, 3}, {2, 2, 2}).gameObject().setLayer(8);
@@ -69,25 +66,23 @@ TEST_F(PhysicsQueries, LayerMasksSelectWhatIsHit)
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, kForward, 100.0f, 0)) << "an empty mask sees nothing";
 }
 
-TEST_F(PhysicsQueries, TriggersAreHitUnlessLeftOut)
-{
+TEST_F(PhysicsQueries, TriggersAreHitUnlessLeftOut) {
     box("wall", {0, 0, 10}, {2, 2, 2});
     box("zone", {0, 0, 5}, {2, 2, 2}, true);
 
     EXPECT_EQ("zone", Physics::raycast({0, 0, 0}, kForward)->gameObject->name()) << "triggers count by default";
-    EXPECT_EQ("wall", Physics::raycast({0, 0, 0}, kForward, 100.0f, Physics::DefaultRaycastLayers,
-                                       QueryTriggers::Ignore)
-                          ->gameObject->name());
+    EXPECT_EQ("wall",
+              Physics::raycast({0, 0, 0}, kForward, 100.0f, Physics::DefaultRaycastLayers, QueryTriggers::Ignore)
+                  ->gameObject->name());
     Physics::setQueriesHitTriggers(false);
     EXPECT_EQ("wall", Physics::raycast({0, 0, 0}, kForward)->gameObject->name());
-    EXPECT_EQ("zone", Physics::raycast({0, 0, 0}, kForward, 100.0f, Physics::DefaultRaycastLayers,
-                                       QueryTriggers::Collide)
-                          ->gameObject->name());
+    EXPECT_EQ("zone",
+              Physics::raycast({0, 0, 0}, kForward, 100.0f, Physics::DefaultRaycastLayers, QueryTriggers::Collide)
+                  ->gameObject->name());
     EXPECT_TRUE(Physics::overlapSphere({0, 0, 5}, 0.1f).empty()) << "overlap follows the same rule";
 }
 
-TEST_F(PhysicsQueries, DisabledCollidersAndInactiveObjectsAreInvisible)
-{
+TEST_F(PhysicsQueries, DisabledCollidersAndInactiveObjectsAreInvisible) {
     auto& near = box("near", {0, 0, 5}, {2, 2, 2});
     auto& middle = box("middle", {0, 0, 10}, {2, 2, 2});
     box("far", {0, 0, 15}, {2, 2, 2});
@@ -110,8 +105,7 @@ TEST_F(PhysicsQueries, DisabledCollidersAndInactiveObjectsAreInvisible)
     (void)child;
 }
 
-TEST_F(PhysicsQueries, WorldScaleAppliesToColliderSizes)
-{
+TEST_F(PhysicsQueries, WorldScaleAppliesToColliderSizes) {
     auto& parent = object("scaled");
     parent.transform().setLocalScale({2, 3, 4});
     const auto child = [&parent](const std::string& name, const glm::vec3& local) -> engine::GameObject& {
@@ -141,15 +135,13 @@ TEST_F(PhysicsQueries, WorldScaleAppliesToColliderSizes)
     EXPECT_NEAR(1.5f, pill.bounds().extents.x, 1e-5f);
 }
 
-TEST_F(PhysicsQueries, RayStartingInsideDoesNotHitThatCollider)
-{
+TEST_F(PhysicsQueries, RayStartingInsideDoesNotHitThatCollider) {
     box("room", {0, 0, 0}, {10, 10, 10});
     sphere("target", {0, 0, 20}, 1.0f);
     EXPECT_EQ("target", Physics::raycast({0, 0, 0}, kForward)->gameObject->name());
 }
 
-TEST_F(PhysicsQueries, SphereCastAllReportsStartOverlapsAtZero)
-{
+TEST_F(PhysicsQueries, SphereCastAllReportsStartOverlapsAtZero) {
     auto& touching = box("touching", {0, 0, 1}, {2, 2, 2});
     sphere("ahead", {0, 0, 10}, 1.0f);
     sphere("beside", {1.6f, 0, 5}, 1.0f);
@@ -168,8 +160,7 @@ TEST_F(PhysicsQueries, SphereCastAllReportsStartOverlapsAtZero)
     EXPECT_FALSE(Physics::sphereCast({0, 0, -0.5f}, 0.75f, -kForward, 20.0f));
 }
 
-TEST_F(PhysicsQueries, OverlapSphereListsTouchingCollidersInEnableOrder)
-{
+TEST_F(PhysicsQueries, OverlapSphereListsTouchingCollidersInEnableOrder) {
     sphere("b", {2, 0, 0}, 0.5f);
     box("a", {-2, 0, 0}, {1, 1, 1});
     sphere("far", {10, 0, 0}, 0.5f);
@@ -185,8 +176,7 @@ TEST_F(PhysicsQueries, OverlapSphereListsTouchingCollidersInEnableOrder)
     EXPECT_TRUE(Physics::overlapSphere({0, 0, 0}, 1.5f, LayerMask::of(3)).empty());
 }
 
-TEST_F(PhysicsQueries, QueriesSeeMovesFromTheNextPhaseOrAfterSync)
-{
+TEST_F(PhysicsQueries, QueriesSeeMovesFromTheNextPhaseOrAfterSync) {
     auto& target = box("target", {0, 0, 10}, {2, 2, 2});
     ASSERT_TRUE(Physics::raycast({0, 0, 0}, kForward));
     target.transform().setPosition({50, 0, 10});
@@ -198,8 +188,7 @@ TEST_F(PhysicsQueries, QueriesSeeMovesFromTheNextPhaseOrAfterSync)
     EXPECT_TRUE(Physics::raycast({0, 0, 0}, kForward)) << "a new frame sees the move";
 }
 
-TEST_F(PhysicsQueries, HitsReportTheAttachedBody)
-{
+TEST_F(PhysicsQueries, HitsReportTheAttachedBody) {
     auto& body = object("body", {0, 0, 10});
     auto& rb = body.addComponent<engine::Rigidbody>();
     rb.setIsKinematic(true);
@@ -211,8 +200,7 @@ TEST_F(PhysicsQueries, HitsReportTheAttachedBody)
     EXPECT_EQ(&rb, part.attachedRigidbody());
 }
 
-TEST(LayerMaskNames, BuiltInAndGameLayers)
-{
+TEST(LayerMaskNames, BuiltInAndGameLayers) {
     engine::LayerMask::resetLayerNames();
     EXPECT_EQ(0, LayerMask::nameToLayer("Default"));
     EXPECT_EQ(2, LayerMask::nameToLayer("Ignore Raycast"));

@@ -20,8 +20,7 @@ namespace sagebrush::test {
 // A headless engine with an empty scene, stepped one physics step (0.02 s) per frame.
 class PhysicsScene : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         engine::EngineConfig config;
         config.contentFolder = dir_.path();
         config.dataFolder = dir_.path();
@@ -29,30 +28,26 @@ protected:
     }
     void TearDown() override { engine_.reset(); }
 
-    void physicsSteps(int steps)
-    {
+    void physicsSteps(int steps) {
         for (int i = 0; i < steps; ++i)
             engine_->step(0.02f);
     }
 
     static engine::GameObject& object(const std::string& name, const glm::vec3& position = {},
-                                      engine::Transform* parent = nullptr)
-    {
+                                      engine::Transform* parent = nullptr) {
         engine::GameObject& go = engine::GameObject::create(name, parent);
         go.transform().setPosition(position);
         return go;
     }
     static engine::SphereCollider& sphere(const std::string& name, const glm::vec3& position, float radius,
-                                          bool trigger = false)
-    {
+                                          bool trigger = false) {
         auto& collider = object(name, position).addComponent<engine::SphereCollider>();
         collider.setRadius(radius);
         collider.setIsTrigger(trigger);
         return collider;
     }
     static engine::BoxCollider& box(const std::string& name, const glm::vec3& position, const glm::vec3& size,
-                                    bool trigger = false)
-    {
+                                    bool trigger = false) {
         auto& collider = object(name, position).addComponent<engine::BoxCollider>();
         collider.setSize(size);
         collider.setIsTrigger(trigger);

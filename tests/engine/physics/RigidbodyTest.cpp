@@ -14,21 +14,18 @@ using sagebrush::test::PhysicsScene;
 
 class Bodies : public PhysicsScene {
 protected:
-    Rigidbody& crate(const std::string& name, const glm::vec3& position)
-    {
+    Rigidbody& crate(const std::string& name, const glm::vec3& position) {
         auto& collider = box(name, position, {1, 1, 1});
         return collider.gameObject().addComponent<Rigidbody>();
     }
-    Rigidbody& floating(const std::string& name, const glm::vec3& position)
-    {
+    Rigidbody& floating(const std::string& name, const glm::vec3& position) {
         auto& body = object(name, position).addComponent<Rigidbody>();
         body.setUseGravity(false);
         return body;
     }
 };
 
-TEST_F(Bodies, FallUnderGravityAndLandOnTheGround)
-{
+TEST_F(Bodies, FallUnderGravityAndLandOnTheGround) {
     Rigidbody& body = crate("crate", {0, 10, 0});
     physicsSteps(50); // one second
     EXPECT_NEAR(-9.81f, body.velocity().y, 1e-3f);
@@ -43,8 +40,7 @@ TEST_F(Bodies, FallUnderGravityAndLandOnTheGround)
     EXPECT_NEAR(0.5f, body.position().y, 1e-4f) << "and stays there";
 }
 
-TEST_F(Bodies, GravityIsSettableAndTheGroundOptional)
-{
+TEST_F(Bodies, GravityIsSettableAndTheGroundOptional) {
     EXPECT_EQ(glm::vec3(0, -9.81f, 0), Physics::gravity());
     Physics::setGravity({0, -9.8f, 0});
     Rigidbody& body = crate("crate", {0, 1, 0});
@@ -58,8 +54,7 @@ TEST_F(Bodies, GravityIsSettableAndTheGroundOptional)
     EXPECT_NEAR(-9.5f, body.position().y, 1e-4f);
 }
 
-TEST_F(Bodies, GroundFrictionStopsASlidingBody)
-{
+TEST_F(Bodies, GroundFrictionStopsASlidingBody) {
     Rigidbody& body = crate("crate", {0, 0.5f, 0});
     body.setVelocity({3, 0, 0});
     physicsSteps(100);
@@ -68,8 +63,7 @@ TEST_F(Bodies, GroundFrictionStopsASlidingBody)
     EXPECT_NEAR(0.76f, body.position().x, 0.1f);
 }
 
-TEST_F(Bodies, ForceModes)
-{
+TEST_F(Bodies, ForceModes) {
     struct Case {
         ForceMode mode;
         float immediate; // speed right after the call
@@ -94,8 +88,7 @@ TEST_F(Bodies, ForceModes)
     }
 }
 
-TEST_F(Bodies, KinematicBodiesIgnoreForcesAndGravity)
-{
+TEST_F(Bodies, KinematicBodiesIgnoreForcesAndGravity) {
     Rigidbody& body = crate("platform", {0, 5, 0});
     body.setVelocity({1, 0, 0});
     body.setIsKinematic(true);
@@ -120,8 +113,7 @@ TEST_F(Bodies, KinematicBodiesIgnoreForcesAndGravity)
     EXPECT_LT(body.position().y, 5.0f) << "dynamic again, gravity takes it";
 }
 
-TEST_F(Bodies, ExplosionPushesAwayAndFallsOffWithDistance)
-{
+TEST_F(Bodies, ExplosionPushesAwayAndFallsOffWithDistance) {
     const glm::vec3 blast{0, 5, 0};
     Rigidbody& near = floating("near", {2, 5, 0});
     Rigidbody& far = floating("far", {-4, 5, 0});
@@ -153,8 +145,7 @@ TEST_F(Bodies, ExplosionPushesAwayAndFallsOffWithDistance)
     EXPECT_NEAR(15.0f, heavy.velocity().x, 1e-3f) << "an impulse divides by the mass";
 }
 
-TEST_F(Bodies, DragSlowsAndTorqueTurns)
-{
+TEST_F(Bodies, DragSlowsAndTorqueTurns) {
     Rigidbody& body = floating("spinner", {0, 5, 0});
     body.setDrag(1.0f);
     body.setAngularDrag(0.0f);
@@ -167,8 +158,7 @@ TEST_F(Bodies, DragSlowsAndTorqueTurns)
     EXPECT_NEAR(1.0f, body.transform().forward().x, 1e-3f);
 }
 
-TEST_F(Bodies, ParentAndChildBodiesMoveOnlyByTheirOwnVelocity)
-{
+TEST_F(Bodies, ParentAndChildBodiesMoveOnlyByTheirOwnVelocity) {
     Rigidbody& parent = floating("parent", {0, 10, 0});
     auto& childObject = object("child", {0, 12, 0}, &parent.transform());
     Rigidbody& child = childObject.addComponent<Rigidbody>();
@@ -185,8 +175,7 @@ TEST_F(Bodies, ParentAndChildBodiesMoveOnlyByTheirOwnVelocity)
     EXPECT_NEAR(11.0f, child.position().y, 1e-4f) << "a resting dynamic child is not dragged along";
 }
 
-TEST_F(Bodies, BadMassIsRefused)
-{
+TEST_F(Bodies, BadMassIsRefused) {
     Rigidbody& body = floating("body", {0, 5, 0});
     engine::Log::Capture log;
     body.setMass(0.0f);

@@ -22,10 +22,11 @@ const glm::vec3 X{1, 0, 0};
 const glm::vec3 Y{0, 1, 0};
 const glm::vec3 Z{0, 0, 1};
 
-glm::quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), Y); }
+glm::quat yaw(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), Y);
+}
 
-void expectVec(const glm::vec3& expected, const glm::vec3& actual, const std::string& what)
-{
+void expectVec(const glm::vec3& expected, const glm::vec3& actual, const std::string& what) {
     EXPECT_NEAR(expected.x, actual.x, kEps) << what;
     EXPECT_NEAR(expected.y, actual.y, kEps) << what;
     EXPECT_NEAR(expected.z, actual.z, kEps) << what;
@@ -47,8 +48,7 @@ const WorldShape cube = WorldShape::of(BoxShape{{0, 0, 0}, {1, 0, 0, 0}, {1, 1, 
 const WorldShape turnedBox = WorldShape::of(BoxShape{{0, 0, 0}, yaw(45.0f), {1, 1, 1}});
 const WorldShape standingCapsule = WorldShape::of(CapsuleShape{{0, -1, 0}, {0, 1, 0}, 0.5f});
 
-TEST(ShapeRaycast, TableOfCases)
-{
+TEST(ShapeRaycast, TableOfCases) {
     const float diag = std::sqrt(2.0f); // corner of the turned box along x
     const std::vector<RayCase> cases = {
         {"sphere head-on", unitSphere, {-5, 0, 0}, X, 10, true, 4, -X},
@@ -90,8 +90,7 @@ TEST(ShapeRaycast, TableOfCases)
     }
 }
 
-TEST(ShapeRaycast, TurnedBoxNormalFollowsItsFace)
-{
+TEST(ShapeRaycast, TurnedBoxNormalFollowsItsFace) {
     const auto hit = shapes::raycast(glm::vec3{-5, 0, -0.3f}, X, 10.0f, turnedBox);
     ASSERT_TRUE(hit);
     // The face hit is one of the two turned faces that look towards -x.
@@ -99,8 +98,7 @@ TEST(ShapeRaycast, TurnedBoxNormalFollowsItsFace)
     EXPECT_NEAR(std::sqrt(0.5f), std::abs(hit->normal.z), kEps);
 }
 
-TEST(ShapeSphereCast, SweepsStopWhereTheSurfacesTouch)
-{
+TEST(ShapeSphereCast, SweepsStopWhereTheSurfacesTouch) {
     struct Case {
         std::string name;
         WorldShape shape;
@@ -114,11 +112,25 @@ TEST(ShapeSphereCast, SweepsStopWhereTheSurfacesTouch)
     };
     const std::vector<Case> cases = {
         {"sphere", unitSphere, {-5, 0, 0}, X, 0.5f, true, 3.5f, {-1, 0, 0}, -X},
-        {"sphere side-swipe", unitSphere, {-5, 1.2f, 0}, X, 0.5f, true, 5 - std::sqrt(1.5f * 1.5f - 1.2f * 1.2f),
-         glm::vec3{-0.6f, 0.8f, 0}, glm::vec3{-0.6f, 0.8f, 0}},
+        {"sphere side-swipe",
+         unitSphere,
+         {-5, 1.2f, 0},
+         X,
+         0.5f,
+         true,
+         5 - std::sqrt(1.5f * 1.5f - 1.2f * 1.2f),
+         glm::vec3{-0.6f, 0.8f, 0},
+         glm::vec3{-0.6f, 0.8f, 0}},
         {"sphere wide miss", unitSphere, {-5, 1.6f, 0}, X, 0.5f, false, 0, {}, {}},
         {"box face", cube, {0, 0, -5}, Z, 0.25f, true, 3.75f, {0, 0, -1}, -Z},
-        {"box edge", cube, {-5, 1.2f, 0}, X, 0.5f, true, 4 - std::sqrt(0.25f - 0.04f), {-1, 1, 0},
+        {"box edge",
+         cube,
+         {-5, 1.2f, 0},
+         X,
+         0.5f,
+         true,
+         4 - std::sqrt(0.25f - 0.04f),
+         {-1, 1, 0},
          glm::normalize(glm::vec3{-std::sqrt(0.25f - 0.04f), 0.2f, 0})},
         {"box corner", cube, {-5, 1.2f, 1.2f}, X, 0.5f, true, 4 - std::sqrt(0.25f - 0.08f), {-1, 1, 1}, {}},
         {"box misses past the corner", cube, {-5, 1.4f, 1.4f}, X, 0.5f, false, 0, {}, {}},
@@ -137,8 +149,7 @@ TEST(ShapeSphereCast, SweepsStopWhereTheSurfacesTouch)
     }
 }
 
-TEST(ShapeSphereCast, StartingInOverlapHitsAtZeroFacingBack)
-{
+TEST(ShapeSphereCast, StartingInOverlapHitsAtZeroFacingBack) {
     // The centre sits 0.8 from the cube's face, the swept sphere reaches 1: already touching.
     const auto hit = shapes::sphereCast(glm::vec3{0, 0, -1.8f}, 1.0f, Z, 10.0f, cube);
     ASSERT_TRUE(hit);
@@ -153,8 +164,7 @@ TEST(ShapeSphereCast, StartingInOverlapHitsAtZeroFacingBack)
     expectVec({0, 0.2f, 0}, inside->point, "centre inside");
 }
 
-TEST(ShapeOverlap, SphereAgainstEachShape)
-{
+TEST(ShapeOverlap, SphereAgainstEachShape) {
     EXPECT_TRUE(shapes::overlapsSphere(unitSphere, {1.5f, 0, 0}, 0.5f)) << "touching counts";
     EXPECT_FALSE(shapes::overlapsSphere(unitSphere, {1.51f, 0, 0}, 0.5f));
     EXPECT_TRUE(shapes::overlapsSphere(cube, {1.3f, 1.3f, 0}, 0.43f));
@@ -166,8 +176,7 @@ TEST(ShapeOverlap, SphereAgainstEachShape)
     EXPECT_FALSE(shapes::overlapsSphere(standingCapsule, {0.8f, 1.8f, 0}, 0.3f));
 }
 
-TEST(ShapeOverlap, ShapePairs)
-{
+TEST(ShapeOverlap, ShapePairs) {
     const auto box = [](glm::vec3 c, glm::quat q, glm::vec3 h) { return WorldShape::of(BoxShape{c, q, h}); };
     const auto capsule = [](glm::vec3 a, glm::vec3 b, float r) { return WorldShape::of(CapsuleShape{a, b, r}); };
     struct Case {
@@ -201,8 +210,7 @@ TEST(ShapeOverlap, ShapePairs)
     }
 }
 
-TEST(ShapeBounds, CoverTurnedAndRoundShapes)
-{
+TEST(ShapeBounds, CoverTurnedAndRoundShapes) {
     const engine::Bounds b = shapes::bounds(turnedBox);
     expectVec({std::sqrt(2.0f), 1, std::sqrt(2.0f)}, b.extents, "turned box");
     const engine::Bounds c = shapes::bounds(standingCapsule);

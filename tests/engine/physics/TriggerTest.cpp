@@ -22,8 +22,7 @@ public:
     std::vector<std::string> events;
     std::function<void(Collider&)> onEnter;
 
-    void OnTriggerEnter(Collider& other) override
-    {
+    void OnTriggerEnter(Collider& other) override {
         events.push_back("enter " + other.gameObject().name());
         if (onEnter)
             onEnter(other);
@@ -43,15 +42,13 @@ public:
 
 class Triggers : public PhysicsScene {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PhysicsScene::SetUp();
         zone_ = &box("zone", {0, 0, 0}, {2, 2, 2}, true);
         zoneLog_ = &zone_->gameObject().addComponent<TriggerLog>();
     }
     // A kinematic ball the test moves by hand.
-    TriggerLog& ball(const std::string& name, const glm::vec3& position)
-    {
+    TriggerLog& ball(const std::string& name, const glm::vec3& position) {
         auto& collider = sphere(name, position, 0.5f);
         collider.gameObject().addComponent<Rigidbody>().setIsKinematic(true);
         return collider.gameObject().addComponent<TriggerLog>();
@@ -61,8 +58,7 @@ protected:
     TriggerLog* zoneLog_ = nullptr;
 };
 
-TEST_F(Triggers, EnterOnceStayEveryStepExitOnce)
-{
+TEST_F(Triggers, EnterOnceStayEveryStepExitOnce) {
     TriggerLog& visitor = ball("ball", {0, 0, -5});
     physicsSteps(3);
     EXPECT_TRUE(zoneLog_->events.empty());
@@ -72,16 +68,15 @@ TEST_F(Triggers, EnterOnceStayEveryStepExitOnce)
     visitor.transform().setPosition({0, 0, 5});
     physicsSteps(3);
 
-    const std::vector<std::string> expected = {"enter ball", "stay ball", "stay ball", "stay ball", "stay ball",
-                                               "exit ball"};
+    const std::vector<std::string> expected = {"enter ball", "stay ball", "stay ball",
+                                               "stay ball",  "stay ball", "exit ball"};
     EXPECT_EQ(expected, zoneLog_->events);
-    const std::vector<std::string> mirrored = {"enter zone", "stay zone", "stay zone", "stay zone", "stay zone",
-                                               "exit zone"};
+    const std::vector<std::string> mirrored = {"enter zone", "stay zone", "stay zone",
+                                               "stay zone",  "stay zone", "exit zone"};
     EXPECT_EQ(mirrored, visitor.events) << "the other side hears the trigger";
 }
 
-TEST_F(Triggers, StayIsPerPhysicsStepNotPerFrame)
-{
+TEST_F(Triggers, StayIsPerPhysicsStepNotPerFrame) {
     ball("ball", {0, 0, 0});
     engine_->step(0.1f); // five physics steps in one frame
     EXPECT_EQ(1, zoneLog_->count("enter ball"));
@@ -90,8 +85,7 @@ TEST_F(Triggers, StayIsPerPhysicsStepNotPerFrame)
     EXPECT_EQ(4, zoneLog_->count("stay ball"));
 }
 
-TEST_F(Triggers, NeedABodyOnOneSide)
-{
+TEST_F(Triggers, NeedABodyOnOneSide) {
     auto& still = sphere("still", {0, 0, 0}, 0.5f);
     auto& log = still.gameObject().addComponent<TriggerLog>();
     physicsSteps(3);
@@ -111,8 +105,7 @@ TEST_F(Triggers, NeedABodyOnOneSide)
     EXPECT_EQ(1, zoneLog_->count("enter sensor")) << "one pair, heard once by each side";
 }
 
-TEST_F(Triggers, DeactivatedInsideLeavesSilentlyAndComesBackWithAFreshEnter)
-{
+TEST_F(Triggers, DeactivatedInsideLeavesSilentlyAndComesBackWithAFreshEnter) {
     TriggerLog& visitor = ball("ball", {0, 0, 0});
     physicsSteps(2);
     visitor.gameObject().setActive(false);
@@ -131,8 +124,7 @@ TEST_F(Triggers, DeactivatedInsideLeavesSilentlyAndComesBackWithAFreshEnter)
     EXPECT_EQ("enter ball", zoneLog_->events.back());
 }
 
-TEST_F(Triggers, DisabledTriggerAndDestroyedVisitorRaiseNoExit)
-{
+TEST_F(Triggers, DisabledTriggerAndDestroyedVisitorRaiseNoExit) {
     ball("first", {0, 0, 0});
     physicsSteps(1);
     zone_->setEnabled(false);
@@ -151,8 +143,7 @@ TEST_F(Triggers, DisabledTriggerAndDestroyedVisitorRaiseNoExit)
     EXPECT_EQ(0, zoneLog_->count("exit first"));
 }
 
-TEST_F(Triggers, ExitsComeBeforeEntersInAStep)
-{
+TEST_F(Triggers, ExitsComeBeforeEntersInAStep) {
     auto& next = box("next", {3, 0, 0}, {2, 2, 2}, true);
     auto& nextLog = next.gameObject().addComponent<TriggerLog>();
     TriggerLog& visitor = ball("ball", {0, 0, 0});
@@ -163,8 +154,7 @@ TEST_F(Triggers, ExitsComeBeforeEntersInAStep)
     EXPECT_EQ((std::vector<std::string>{"enter ball"}), nextLog.events);
 }
 
-TEST_F(Triggers, RunAfterTheStepsFixedUpdatesAndIntegration)
-{
+TEST_F(Triggers, RunAfterTheStepsFixedUpdatesAndIntegration) {
     // Moved into the zone by its own FixedUpdate: the same step sees the contact.
     TriggerLog& walker = ball("walker", {0, 0, -2});
     walker.gameObject().addComponent<Mover>().step = {0, 0, 1};
@@ -181,8 +171,7 @@ TEST_F(Triggers, RunAfterTheStepsFixedUpdatesAndIntegration)
     EXPECT_EQ(1, zoneLog_->count("enter drop"));
 }
 
-TEST_F(Triggers, ACallbackThatDeactivatesTheVisitorEndsItsEvents)
-{
+TEST_F(Triggers, ACallbackThatDeactivatesTheVisitorEndsItsEvents) {
     TriggerLog& visitor = ball("ball", {0, 0, 0});
     zoneLog_->onEnter = [](Collider& other) { other.gameObject().setActive(false); };
     physicsSteps(2);
@@ -190,8 +179,7 @@ TEST_F(Triggers, ACallbackThatDeactivatesTheVisitorEndsItsEvents)
     EXPECT_TRUE(visitor.events.empty()) << "inactive by the time its side would hear it";
 }
 
-TEST_F(Triggers, IgnoredLayerPairsDoNotMeet)
-{
+TEST_F(Triggers, IgnoredLayerPairsDoNotMeet) {
     TriggerLog& visitor = ball("ball", {0, 0, 0});
     visitor.gameObject().setLayer(9);
     engine::Physics::ignoreLayerCollision(0, 9);
@@ -207,8 +195,7 @@ class SpawnsPhysics final : public engine::Component {
 public:
     TriggerLog* log = nullptr;
     bool hitDuringUpdate = false;
-    void Update() override
-    {
+    void Update() override {
         if (log != nullptr)
             return;
         auto& zone = engine::GameObject::create("late zone").addComponent<engine::BoxCollider>();
@@ -222,8 +209,7 @@ public:
 
 class LateWorld : public PhysicsScene {};
 
-TEST_F(LateWorld, PhysicsFirstUsedInsideAFrameWorksFromThenOn)
-{
+TEST_F(LateWorld, PhysicsFirstUsedInsideAFrameWorksFromThenOn) {
     auto& spawner = object("spawner").addComponent<SpawnsPhysics>();
     physicsSteps(1);
     ASSERT_NE(nullptr, spawner.log);
@@ -233,8 +219,7 @@ TEST_F(LateWorld, PhysicsFirstUsedInsideAFrameWorksFromThenOn)
         << "and the world joins the frame loop from the next frame";
 }
 
-TEST_F(LateWorld, AnEngineEndingBeforeTheWorldJoinsTakesItAlong)
-{
+TEST_F(LateWorld, AnEngineEndingBeforeTheWorldJoinsTakesItAlong) {
     object("spawner").addComponent<SpawnsPhysics>();
     physicsSteps(1);
     ASSERT_NE(nullptr, engine::PhysicsWorld::find());

@@ -81,8 +81,8 @@ TEST_F(RenderDataTest, RendererMaterialIsAnOwnCopyAndPropertyBlocksStayApart) {
 TEST_F(RenderDataTest, CombiningCarriesVerticesIntoWorldAndOffsetsIndices) {
     const auto quad = Mesh::find("quad");
     Mesh combined("Renderer");
-    combined.combineMeshes({{quad, glm::mat4(1.0f)},
-                            {quad, glm::translate(glm::mat4(1.0f), glm::vec3(10.0f, 0.0f, 0.0f))}});
+    combined.combineMeshes(
+        {{quad, glm::mat4(1.0f)}, {quad, glm::translate(glm::mat4(1.0f), glm::vec3(10.0f, 0.0f, 0.0f))}});
     EXPECT_EQ(combined.vertexCount(), 8);
     EXPECT_EQ(combined.vertices()[5], glm::vec3(11.0f, 0.0f, 0.0f));
     const std::vector<int> expected = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};

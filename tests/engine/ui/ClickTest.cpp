@@ -50,7 +50,10 @@ TEST_F(Clicks, ClickByPathReachesOnlyPressableButtons) {
              element("Cover", b.transform().parent()->gameObject(), {540, 960}, {1080, 1920});
          },
          ClickOutcome::Covered},
-        {"off screen", [](engine::Button& b) { b.getComponent<engine::RectTransform>()->setAnchoredPosition({-500, 0}); },
+        {"off screen",
+         [](engine::Button& b) {
+             b.getComponent<engine::RectTransform>()->setAnchoredPosition({-500, 0});
+         },
          ClickOutcome::OffScreen},
     };
     for (const Case& c : cases) {

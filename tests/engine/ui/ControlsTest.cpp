@@ -68,9 +68,8 @@ TEST_F(Controls, TogglesFlipOnClickAndGroupsKeepOneOn) {
     auto makeToggle = [&](const std::string& name, float x, bool on) -> engine::Toggle& {
         auto& toggle = element(name, root, {x, 500}, {100, 100}).addComponent<engine::Toggle>();
         toggle.setIsOnWithoutNotify(on);
-        toggle.onValueChanged().addListener([&changes, name](bool value) {
-            changes.push_back(name + (value ? " on" : " off"));
-        });
+        toggle.onValueChanged().addListener(
+            [&changes, name](bool value) { changes.push_back(name + (value ? " on" : " off")); });
         return toggle;
     };
     engine::Toggle& sound = makeToggle("Sound", 200, true);
@@ -123,9 +122,11 @@ TEST_F(Controls, DropdownValueStaysWithinItsOptions) {
 TEST_F(Controls, FillAmountIsAlwaysWithinZeroAndOne) {
     GameObject& root = canvas("Canvas");
     auto& bar = *element("Bar", root, {540, 900}, {300, 60}).getComponent<engine::Image>();
-    const std::pair<float, float> cases[] = {
-        {0.3f, 0.3f}, {-0.5f, 0.0f}, {1.7f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
-        {std::numeric_limits<float>::infinity(), 1.0f}};
+    const std::pair<float, float> cases[] = {{0.3f, 0.3f},
+                                             {-0.5f, 0.0f},
+                                             {1.7f, 1.0f},
+                                             {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                                             {std::numeric_limits<float>::infinity(), 1.0f}};
     for (const auto& [given, kept] : cases) {
         bar.setFillAmount(given);
         EXPECT_EQ(bar.fillAmount(), kept) << given;
@@ -156,7 +157,8 @@ TEST_F(Controls, LayoutGroupStacksRowsThatCanBeClickedAtOnce) {
     }
     ASSERT_TRUE(engine::ui::click("Canvas/List/Row2"));
     EXPECT_EQ(clicks, (std::vector<int>{0, 0, 1}));
-    const engine::Rect row2 = engine::ui::findByPath("Canvas/List/Row2")->getComponent<engine::RectTransform>()->screenRect();
+    const engine::Rect row2 =
+        engine::ui::findByPath("Canvas/List/Row2")->getComponent<engine::RectTransform>()->screenRect();
     EXPECT_EQ(row2, (engine::Rect{{350, 1460 - 20 - 2 * 105 - 100}, {730, 1460 - 20 - 2 * 105}}));
 
     layout.setKind(engine::LayoutKind::Grid);

@@ -60,8 +60,7 @@ TEST_F(RectLayout, TheScalerTurnsCanvasUnitsIntoPixels) {
         float factor;
     };
     const Case cases[] = {
-        {{1080, 1920}, {1080, 1920}, 0.0f, 1.0f},
-        {{540, 960}, {1080, 1920}, 0.7f, 0.5f},
+        {{1080, 1920}, {1080, 1920}, 0.0f, 1.0f},    {{540, 960}, {1080, 1920}, 0.7f, 0.5f},
         {{1080, 1080}, {1080, 1920}, 0.0f, 1.0f},    // follows the width
         {{1080, 1080}, {1080, 1920}, 1.0f, 0.5625f}, // follows the height
         {{1080, 1080}, {1080, 1920}, 0.5f, 0.75f},   // geometric blend

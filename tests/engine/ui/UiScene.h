@@ -66,8 +66,8 @@ protected:
         return object;
     }
 
-    static engine::Button& button(const std::string& name, engine::GameObject& parent, glm::vec2 centre,
-                                  glm::vec2 size, int* clicks) {
+    static engine::Button& button(const std::string& name, engine::GameObject& parent, glm::vec2 centre, glm::vec2 size,
+                                  int* clicks) {
         engine::GameObject& object = element(name, parent, centre, size);
         auto& pressed = object.addComponent<engine::Button>();
         pressed.onClick().addListener([clicks] { ++*clicks; });

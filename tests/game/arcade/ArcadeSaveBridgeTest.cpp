@@ -33,8 +33,8 @@ TEST(ArcadeSaveBridge, ArcadeMoneyByLevelAndHeadShots) {
     struct Case {
         std::int32_t level, headShot, expected;
     };
-    const Case cases[] = {{-4, 9, 1}, {1, 9, 1}, {2, 9, 3}, {3, 0, 3}, {4, 9, 4}, {5, 0, 1},
-                          {6, 0, 1},  {6, 5, 5}, {6, -3, 1}, {200, 12, 12}};
+    const Case cases[] = {{-4, 9, 1}, {1, 9, 1}, {2, 9, 3}, {3, 0, 3},  {4, 9, 4},
+                          {5, 0, 1},  {6, 0, 1}, {6, 5, 5}, {6, -3, 1}, {200, 12, 12}};
     for (const Case& c : cases) {
         EXPECT_EQ(ArcadeSaveBridge::arcadeMoneyForWin(c.level, c.headShot), c.expected)
             << "level " << c.level << ", head shots " << c.headShot;

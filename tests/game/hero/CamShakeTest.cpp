@@ -85,11 +85,11 @@ TEST_F(CamShakeTest, AnExplosionFadesWithDistanceToNothingAtTheRangesEnd) {
         float expected; // share of the template's power
     };
     const Case cases[] = {
-        {{5, 0, 0}, 1.0f},   // at the shake object itself
-        {{5, 0, 5}, 0.5f},   // half the range
-        {{5, 0, 10}, 0.0f},  // exactly at the range
-        {{5, 0, 30}, 0.0f},  // beyond it
-        {{0, 0, 0}, 1.0f},   // no source point: full power
+        {{5, 0, 0}, 1.0f},  // at the shake object itself
+        {{5, 0, 5}, 0.5f},  // half the range
+        {{5, 0, 10}, 0.0f}, // exactly at the range
+        {{5, 0, 30}, 0.0f}, // beyond it
+        {{0, 0, 0}, 1.0f},  // no source point: full power
     };
     for (const Case& c : cases) {
         CamShake& shake = shaker({5, 0, 0});

@@ -2,8 +2,8 @@
 
 namespace {
 
-using sagebrush::test::CameraRigFixture;
 using game::CameraControll;
+using sagebrush::test::CameraRigFixture;
 using State = game::CameraControll::StateOperType;
 
 class CameraControllTest : public CameraRigFixture {};

@@ -23,11 +23,16 @@ protected:
         aimAt(point);
         lift();
     }
-    static glm::vec3 bodyOf(const game::Human& human) { return human.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f); }
-    static glm::vec3 headOf(const game::Human& human) { return human.transform().position() + glm::vec3(0.0f, 1.7f, 0.0f); }
+    static glm::vec3 bodyOf(const game::Human& human) {
+        return human.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+    }
+    static glm::vec3 headOf(const game::Human& human) {
+        return human.transform().position() + glm::vec3(0.0f, 1.7f, 0.0f);
+    }
 
     // A static box between the rig and a point.
-    static engine::GameObject& blocker(const std::string& name, const glm::vec3& at, const std::string& tag = "Untagged") {
+    static engine::GameObject& blocker(const std::string& name, const glm::vec3& at,
+                                       const std::string& tag = "Untagged") {
         engine::GameObject& object = engine::GameObject::create(name);
         object.setTag(tag);
         object.transform().setPosition(at);
@@ -75,7 +80,8 @@ TEST_F(RifleShotTest, ABodyHitCostsTheHeroDamageAndFloatsTheNumber) {
     engine->step();
     ASSERT_EQ(countNamed("textDamage"), 1);
     const auto all = engine->allObjects();
-    const auto label = std::find_if(all.begin(), all.end(), [](const engine::GameObject* o) { return o->name().rfind("textDamage", 0) == 0; });
+    const auto label = std::find_if(all.begin(), all.end(),
+                                    [](const engine::GameObject* o) { return o->name().rfind("textDamage", 0) == 0; });
     EXPECT_EQ(textOf(**label), std::to_string(hero->GetDamagePower()));
     // It rises a hundredth per frame and is gone after two seconds.
     const float y = (*label)->transform().position().y;

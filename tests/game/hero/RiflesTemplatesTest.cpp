@@ -1,3 +1,4 @@
+#include "game/hero/RiflesTemplates.h"
 #include "engine/ContentError.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -5,7 +6,6 @@
 #include "engine/Resources.h"
 #include "game/hero/HeroRifles.h"
 #include "game/hero/RecoilTemplates.h"
-#include "game/hero/RiflesTemplates.h"
 #include "game/level/StaticSetting.h"
 
 #include "support/TestPaths.h"
@@ -92,7 +92,7 @@ TEST_F(RiflesTemplatesTest, BrokenRowsAreRefusedNamingTheField) {
         const char* field;
     };
     const Case cases[] = {
-        {R"({"damadge": 12})", "row.damadge"},          // a typo must not leave the default in silence
+        {R"({"damadge": 12})", "row.damadge"},            // a typo must not leave the default in silence
         {R"({"recoilType": "first"})", "row.recoilType"}, // names are case-sensitive
         {R"({"recoilType": 7})", "row.recoilType"},
         {R"({"ammo": "six"})", "row.ammo"},

@@ -27,10 +27,9 @@ protected:
         fs::create_directories(content / "scenes");
         fs::create_directories(content / "tables");
         fs::copy(sagebrush::test::contentDir() / "tables/biomes", content / "tables/biomes");
-        write(content / "build.json",
-              {{"scenes",
-                {{{"index", 0}, {"name", "Loader"}, {"file", "scenes/Loader.json"}},
-                 {{"index", 1}, {"name", "1"}, {"file", "scenes/Level1.json"}}}}});
+        write(content / "build.json", {{"scenes",
+                                        {{{"index", 0}, {"name", "Loader"}, {"file", "scenes/Loader.json"}},
+                                         {{"index", 1}, {"name", "1"}, {"file", "scenes/Level1.json"}}}}});
         write(content / "scenes/Loader.json",
               {{"objects",
                 {{{"name", "BiomSetting"},

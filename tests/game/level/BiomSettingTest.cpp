@@ -30,9 +30,9 @@ class BiomSettingFive : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(biom.setSettingBioms({biomWith({3, 6, 10, 15}), biomWith({2}), biomWith({3, 4}),
-                                          biomWith({4, 5, 6}), biomWith({5, 6, 7, 8})},
-                                         error))
+        ASSERT_TRUE(biom.setSettingBioms(
+            {biomWith({3, 6, 10, 15}), biomWith({2}), biomWith({3, 4}), biomWith({4, 5, 6}), biomWith({5, 6, 7, 8})},
+            error))
             << error;
     }
     BiomSetting biom;
@@ -58,10 +58,10 @@ TEST_F(BiomSettingFive, UpgradeCountRunsOverBlocksSkippingAssetOne) {
     EXPECT_EQ(biom.GetUpgradeCount(3), 1);
     EXPECT_EQ(biom.GetUpgradeCount(10), 3);
     EXPECT_EQ(biom.GetUpgradeCount(15), 4);
-    EXPECT_EQ(biom.GetUpgradeCount(20), 4 + 2);           // block 2 reads asset 2, positions 1..5
+    EXPECT_EQ(biom.GetUpgradeCount(20), 4 + 2); // block 2 reads asset 2, positions 1..5
     EXPECT_EQ(biom.GetUpgradeCount(30), 4 + 2);
-    EXPECT_EQ(biom.GetUpgradeCount(45), 4 + 2 + 3);       // asset 3
-    EXPECT_EQ(biom.GetUpgradeCount(60), 4 + 2 + 3 + 4);   // asset 4
+    EXPECT_EQ(biom.GetUpgradeCount(45), 4 + 2 + 3);         // asset 3
+    EXPECT_EQ(biom.GetUpgradeCount(60), 4 + 2 + 3 + 4);     // asset 4
     EXPECT_EQ(biom.GetUpgradeCount(75), 4 + 2 + 3 + 4 + 2); // back to asset 2, not 1
     EXPECT_EQ(biom.GetUpgradeCount(0), 0);
     EXPECT_EQ(biom.GetUpgradeCount(-20), 0);
@@ -84,8 +84,8 @@ TEST_F(BiomSettingFive, AssetOfALevelLoopsEverySeventyFiveLevelsAndNeverBackToTh
         int level;
         std::size_t asset;
     };
-    const Case cases[] = {{1, 0},  {15, 0},  {16, 1},  {30, 1},  {31, 2},   {61, 4},   {75, 4},
-                          {76, 1}, {90, 1},  {91, 1},  {106, 2}, {150, 4},  {151, 1},  {-5, 0}};
+    const Case cases[] = {{1, 0},  {15, 0}, {16, 1}, {30, 1},  {31, 2},  {61, 4},  {75, 4},
+                          {76, 1}, {90, 1}, {91, 1}, {106, 2}, {150, 4}, {151, 1}, {-5, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(&biom.GetCurrentBiomSetting(c.level), &assets[c.asset]) << c.level;
     }
@@ -115,8 +115,8 @@ TEST(BiomSetting, LevelsBelowOneNeverOpenTheWindow) {
     std::string error;
     std::array<bool, 15> all{};
     all.fill(true);
-    ASSERT_TRUE(biom.setSettingBioms(std::vector<BiomSettingScriptableObject>(3, BiomSettingScriptableObject(all)),
-                                     error));
+    ASSERT_TRUE(
+        biom.setSettingBioms(std::vector<BiomSettingScriptableObject>(3, BiomSettingScriptableObject(all)), error));
     // A plain remainder would map -14 to position 1.
     for (const int level : {0, -1, -14, -15, std::numeric_limits<int>::min()}) {
         EXPECT_FALSE(biom.NeedToShotUpgradeWindows(level, false)) << level;

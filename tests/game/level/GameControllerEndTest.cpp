@@ -365,8 +365,8 @@ TEST_F(GameControllerEndTest, RateWindowRule) {
         {21, true, hours23, false},
         {21, true, hours25, true},
         {10, true, hours23, false},
-        {10, true, hours25, true},  // once closed, asked again below 21 too
-        {30, true, later, false},   // a close time ahead of the clock is not a day
+        {10, true, hours25, true}, // once closed, asked again below 21 too
+        {30, true, later, false},  // a close time ahead of the clock is not a day
         // A stored time that is not a tick count counts as none: the window may ask again.
         {10, true, "not a number", true},
         {10, true, "", true},

@@ -43,7 +43,8 @@ protected:
                                          engine::PrefabRef{"prebaf/Weapons/Riffle_11"}};
         std::vector<game::HeroRifles> rows(3);
         for (int i = 0; i < 3; ++i) {
-            rows[static_cast<std::size_t>(i)].weaponPrefab = engine::PrefabRef{"prebaf/Weapons/Riffle_" + std::to_string(i)};
+            rows[static_cast<std::size_t>(i)].weaponPrefab =
+                engine::PrefabRef{"prebaf/Weapons/Riffle_" + std::to_string(i)};
         }
         engine::GameObject::create("Rifles").addComponent<game::RiflesTemplates>().Rifles(rows);
         return controller;
@@ -77,8 +78,10 @@ TEST_F(GameControllerMoneyTest, SpendingSavesTellsTheLabelAndReportsTheAmount) {
     const auto spent = analytics.named("soft_currency");
     ASSERT_EQ(spent.size(), 2u);
     using Pairs = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(RecordingAnalytics::texts(spent[0]), (Pairs{{"category", "buy"}, {"item_id", "hat_3"}, {"value", "-300"}}));
-    EXPECT_EQ(RecordingAnalytics::texts(spent[1]), (Pairs{{"category", "buy"}, {"item_id", "refund"}, {"value", "50"}}));
+    EXPECT_EQ(RecordingAnalytics::texts(spent[0]),
+              (Pairs{{"category", "buy"}, {"item_id", "hat_3"}, {"value", "-300"}}));
+    EXPECT_EQ(RecordingAnalytics::texts(spent[1]),
+              (Pairs{{"category", "buy"}, {"item_id", "refund"}, {"value", "50"}}));
 }
 
 TEST_F(GameControllerMoneyTest, FreeMoneyIsInTheFileBeforeTheLabelShowsIt) {

@@ -1,18 +1,18 @@
 #include "LevelFixture.h"
 
 #include "engine/SceneManager.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/Time.h"
-#include "game/save/ProgressFile.h"
+#include "engine/audio/AudioSource.h"
 #include "game/opponents/WaveManager.h"
+#include "game/save/ProgressFile.h"
 
 #include <filesystem>
 #include <limits>
 
 namespace {
 
-using sagebrush::test::LevelFixture;
 using game::GameController;
+using sagebrush::test::LevelFixture;
 using Types = game::GameController::GameTypes;
 
 class GameControllerTest : public LevelFixture {};
@@ -207,11 +207,19 @@ TEST(GameControllerWorld, WorldNumberFromTheSceneName) {
         const char* name;
         int world;
     } const cases[] = {
-        {"level_1", 0},  {"level_15", 0}, {"level_16", 1}, {"level_30", 1}, {"level_31", 2},
-        {"level_45", 2}, {"level_46", 3}, {"level_60", 3}, {"level_61", 4}, {"level_75(b)", 4},
-        {"Loader", 0},   // no digits at all
+        {"level_1", 0},
+        {"level_15", 0},
+        {"level_16", 1},
+        {"level_30", 1},
+        {"level_31", 2},
+        {"level_45", 2},
+        {"level_46", 3},
+        {"level_60", 3},
+        {"level_61", 4},
+        {"level_75(b)", 4},
+        {"Loader", 0},                     // no digits at all
         {"level_99999999999999999999", 0}, // more digits than an int holds
-        {"l1e6", 1},     // every digit counts, wherever it stands: 16
+        {"l1e6", 1},                       // every digit counts, wherever it stands: 16
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GameController::worldIdForSceneName(c.name), c.world) << c.name;

@@ -4,9 +4,9 @@
 
 namespace {
 
+using game::GameController;
 using sagebrush::test::LevelFixture;
 using sagebrush::test::RecordingAnalytics;
-using game::GameController;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 class LevelAnalyticsTest : public LevelFixture {};

@@ -41,7 +41,8 @@ protected:
     void TearDown() override { engine.reset(); }
 
     // The controller, with the level type set before its creation runs.
-    game::GameController& makeController(game::GameController::GameTypes type = game::GameController::GameTypes::Sniper) {
+    game::GameController&
+    makeController(game::GameController::GameTypes type = game::GameController::GameTypes::Sniper) {
         engine::GameObject& object = engine::GameObject::create("GameController");
         object.setActive(false);
         game::GameController& controller = object.addComponent<game::GameController>();

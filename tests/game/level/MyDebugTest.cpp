@@ -12,7 +12,9 @@ protected:
     void TearDown() override { MyDebug::setEnabled(MyDebug::DebugBuild); }
 };
 
-TEST_F(MyDebugSwitch, FollowsTheBuildByDefault) { EXPECT_EQ(MyDebug::isEnabled(), MyDebug::DebugBuild); }
+TEST_F(MyDebugSwitch, FollowsTheBuildByDefault) {
+    EXPECT_EQ(MyDebug::isEnabled(), MyDebug::DebugBuild);
+}
 
 TEST_F(MyDebugSwitch, DebugLinesArePlainLogLines) {
     MyDebug::setEnabled(true);

@@ -1,5 +1,5 @@
-#include "game/level/BiomSetting.h"
 #include "game/level/StaticSetting.h"
+#include "game/level/BiomSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(StaticSettingLevels, LoopCountAndSceneIndexAtTheLoopEdges) {
         int loop;
         int scene;
     };
-    const Case cases[] = {{1, 1, 1},   {75, 1, 75},  {76, 2, 31},  {120, 2, 75},
+    const Case cases[] = {{1, 1, 1},    {75, 1, 75},  {76, 2, 31},  {120, 2, 75},
                           {121, 3, 31}, {165, 3, 75}, {166, 4, 31}, {200, 4, 65}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -63,8 +63,8 @@ TEST(StaticSettingGiftBox, PercentFromTheRowOfTheLevelPosition) {
         const char* startOrEnd;
         int percent;
     };
-    const Case cases[] = {{1, "start", 0},  {1, "end", 33},   {3, "end", 100},   {10, "start", 75},
-                          {15, "end", 100}, {15, "start", 80}, {18, "start", 66}, {30, "end", 100},
+    const Case cases[] = {{1, "start", 0},  {1, "end", 33},     {3, "end", 100},   {10, "start", 75},
+                          {15, "end", 100}, {15, "start", 80},  {18, "start", 66}, {30, "end", 100},
                           {31, "end", 33},  {7, "anything", 25}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " " + c.startOrEnd);
@@ -119,13 +119,13 @@ TEST(StaticSettingCost, MissingOrBrokenStoredPricesFallBackToTheTable) {
         const char* expectPrevious;
     };
     const Case cases[] = {
-        {0, "", "", "700", "0"},                 // no window counted yet and nothing stored
+        {0, "", "", "700", "0"}, // no window counted yet and nothing stored
         {-3, "", "", "700", "0"},
-        {0, "abc", "12", "700", "0"},            // a record whose price texts do not read
-        {24, "", "", "19550", "18180"},          // continue the table after its last row
+        {0, "abc", "12", "700", "0"},   // a record whose price texts do not read
+        {24, "", "", "19550", "18180"}, // continue the table after its last row
         {30, "12x", "5", "19550", "18180"},
         {24, "99999999999", "1", "19550", "18180"}, // out of int range reads as broken, not as a wrapped value
-        {24, " 19550 ", "18180", "20920", "19550"},  // blanks around the number are fine
+        {24, " 19550 ", "18180", "20920", "19550"}, // blanks around the number are fine
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + " '" + c.current + "' '" + c.previous + "'");
@@ -149,8 +149,8 @@ TEST(StaticSettingCost, GetCostUpdateCountsWindowsBeforeTheLevelAndStoresThePair
     flags[2] = flags[5] = flags[9] = flags[14] = true; // positions 3, 6, 10, 15
     BiomSetting biom;
     std::string error;
-    ASSERT_TRUE(biom.setSettingBioms(std::vector<BiomSettingScriptableObject>(3, BiomSettingScriptableObject(flags)),
-                                     error))
+    ASSERT_TRUE(
+        biom.setSettingBioms(std::vector<BiomSettingScriptableObject>(3, BiomSettingScriptableObject(flags)), error))
         << error;
 
     std::string curr;
@@ -185,13 +185,14 @@ TEST(StaticSettingReward, HugeMultiplierOrBaseSaturates) {
 TEST(StaticSettingReward, HeadShotPartFromRollAndHeadShots) {
     EXPECT_EQ(StaticSetting::getMoneyHeadShotForLevel(140, 0, 1), 1);
     EXPECT_EQ(StaticSetting::getMoneyHeadShotForLevel(140, 0, 4), 5);
-    EXPECT_EQ(StaticSetting::getMoneyHeadShotForLevel(1000, 3, 2), 170);   // 2 + 15 percent
-    EXPECT_EQ(StaticSetting::getMoneyHeadShotForLevel(1000, 8, 1), 410);   // capped at 40 + roll
+    EXPECT_EQ(StaticSetting::getMoneyHeadShotForLevel(1000, 3, 2), 170); // 2 + 15 percent
+    EXPECT_EQ(StaticSetting::getMoneyHeadShotForLevel(1000, 8, 1), 410); // capped at 40 + roll
     EXPECT_EQ(StaticSetting::getMoneyHeadShotForLevel(1000, 500, 4), 440);
-    EXPECT_EQ(StaticSetting::getMoneyHeadShotForLevel(1000, -2, 3), 30);   // negative head shots add nothing
+    EXPECT_EQ(StaticSetting::getMoneyHeadShotForLevel(1000, -2, 3), 30); // negative head shots add nothing
     EXPECT_EQ(StaticSetting::getMoneyHeadShotForLevel(1000, IntMax, 4), 440);
     EXPECT_EQ(StaticSetting::getMoneyHeadShotForLevel(1000, IntMin, 4), 40);
-    EXPECT_EQ(StaticSetting::getMoneyHeadShotForLevel(IntMax, 8, 4), static_cast<int>(0.44f * static_cast<float>(IntMax)));
+    EXPECT_EQ(StaticSetting::getMoneyHeadShotForLevel(IntMax, 8, 4),
+              static_cast<int>(0.44f * static_cast<float>(IntMax)));
 }
 
 std::vector<bool> ownedOnly(int size, std::initializer_list<int> ids) {
@@ -205,10 +206,10 @@ std::vector<bool> ownedOnly(int size, std::initializer_list<int> ids) {
 TEST(StaticSettingPrizeQueue, PriorityPrizesThenAlternatingRiflesAndSkins) {
     const auto skin = ownedOnly(12, {0});
     const auto rifle = ownedOnly(12, {0});
-    const std::vector<std::string> expected = {
-        "skin,1",  "skin,5",  "rifle,1", "skin,11", "rifle,2", "skin,2",  "rifle,3", "skin,3",
-        "rifle,4", "skin,4",  "rifle,5", "skin,6",  "rifle,6", "skin,7",  "rifle,7", "skin,8",
-        "rifle,8", "skin,9",  "rifle,9", "skin,10", "rifle,10", "rifle,11"};
+    const std::vector<std::string> expected = {"skin,1",  "skin,5",  "rifle,1",  "skin,11", "rifle,2", "skin,2",
+                                               "rifle,3", "skin,3",  "rifle,4",  "skin,4",  "rifle,5", "skin,6",
+                                               "rifle,6", "skin,7",  "rifle,7",  "skin,8",  "rifle,8", "skin,9",
+                                               "rifle,9", "skin,10", "rifle,10", "rifle,11"};
     EXPECT_EQ(StaticSetting::getQueueBandle(skin, rifle), expected);
     EXPECT_EQ(skin, ownedOnly(12, {0})) << "inputs are copied";
 }

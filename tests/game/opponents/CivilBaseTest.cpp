@@ -15,8 +15,8 @@
 
 namespace {
 
-using sagebrush::test::LevelFixture;
 using game::CivilBase;
+using sagebrush::test::LevelFixture;
 using Relax = CivilBase::CivilRelaxTypeEnum;
 using Attempt = CivilBase::CivilAttemptTypeEnum;
 
@@ -118,8 +118,9 @@ TEST_F(CivilBaseTest, BlastRagdollsAndKeepsTheHat) {
 TEST_F(CivilBaseTest, WalkAndStopWalksTheRouteOnceAndStandsAtTheEnd) {
     const auto first = point({0, 0, 3});
     const auto last = point({3, 0, 3});
-    CivilBase& civil = spawn("walker", Relax::civil_walk_and_stop, Attempt::idle,
-                             [&](CivilBase& c) { c.wayPointsRelax = {first, last}; });
+    CivilBase& civil = spawn("walker", Relax::civil_walk_and_stop, Attempt::idle, [&](CivilBase& c) {
+        c.wayPointsRelax = {first, last};
+    });
     engine->runFrames(2);
     EXPECT_EQ(state(civil), "Walk") << "a strolling type walks from its first frame";
     engine->runSeconds(4.0f);
@@ -134,8 +135,9 @@ TEST_F(CivilBaseTest, WalkAndStopWalksTheRouteOnceAndStandsAtTheEnd) {
 TEST_F(CivilBaseTest, WalkLoopStandsAtTheEndThenWalksAgainFromTheFirstPoint) {
     const auto first = point({0, 0, 3});
     const auto last = point({0, 0, 6});
-    CivilBase& civil = spawn("looper", Relax::civil_walk_loop, Attempt::idle,
-                             [&](CivilBase& c) { c.wayPointsRelax = {first, last}; });
+    CivilBase& civil = spawn("looper", Relax::civil_walk_loop, Attempt::idle, [&](CivilBase& c) {
+        c.wayPointsRelax = {first, last};
+    });
     engine->runFrames(2);
     bool stood = false;
     bool walkedAgain = false;
@@ -190,8 +192,8 @@ TEST_F(CivilBaseTest, StandingBystanderPlaysItsPoseAndStaysInFearAfterTheAlarm) 
 
 TEST_F(CivilBaseTest, PauseHoldsTheAgentAndTheAnimatorAndRestoresThem) {
     const auto far = point({0, 0, 30});
-    CivilBase& civil = spawn("walker", Relax::civil_walk_and_stop, Attempt::idle,
-                             [&](CivilBase& c) { c.wayPointsRelax = {far}; });
+    CivilBase& civil =
+        spawn("walker", Relax::civil_walk_and_stop, Attempt::idle, [&](CivilBase& c) { c.wayPointsRelax = {far}; });
     engine->runFrames(2);
     auto& agent = *civil.getComponent<engine::NavMeshAgent>();
     controller->pause = true;

@@ -19,9 +19,9 @@
 
 namespace {
 
-using sagebrush::test::LevelFixture;
 using game::GameController;
 using game::Human;
+using sagebrush::test::LevelFixture;
 using Types = game::GameController::GameTypes;
 
 // A level with the opponents' scene contract: the hero's target points, a corpse cleaner and route points.
@@ -109,10 +109,10 @@ TEST_F(HumanTest, HeadShotRulesByLevelType) {
         bool kills;
     };
     const Case cases[] = {
-        {Types::Sniper, Human::HumanBanditType::idleShot, true},     // any non-boss dies
-        {Types::Sniper, Human::HumanBanditType::boss, false},        // double damage only
-        {Types::SlowBullet, Human::HumanBanditType::boss, true},     // every head shot kills
-        {Types::Pistol, Human::HumanBanditType::idleShot, false},    // double damage only
+        {Types::Sniper, Human::HumanBanditType::idleShot, true},  // any non-boss dies
+        {Types::Sniper, Human::HumanBanditType::boss, false},     // double damage only
+        {Types::SlowBullet, Human::HumanBanditType::boss, true},  // every head shot kills
+        {Types::Pistol, Human::HumanBanditType::idleShot, false}, // double damage only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type) * 10 + static_cast<int>(c.role));
@@ -120,8 +120,8 @@ TEST_F(HumanTest, HeadShotRulesByLevelType) {
         SetUp();
         GameController& controller = level(c.type);
         controller.maxHPEnemy = 1000; // a pistol figure survives a doubled shot
-        Human& figure = spawn(c.role == Human::HumanBanditType::boss ? "prebaf/Enemies/Boss" : "prebaf/Enemies/Bandit_pistol",
-                              "figure");
+        Human& figure = spawn(
+            c.role == Human::HumanBanditType::boss ? "prebaf/Enemies/Boss" : "prebaf/Enemies/Bandit_pistol", "figure");
         engine->step();
         const int before = figure.CurrHP();
         shoot(figure, "head", 30);
@@ -282,7 +282,8 @@ TEST_F(HumanTest, CorpseOfTheCompletingKillStaysOthersAreQueued) {
     EXPECT_FALSE(cleaner->isQueued(last.gameObject()));
 }
 
-// --- Alarm, routes, patrols -------------------------------------------------------------------------------------------
+// --- Alarm, routes, patrols
+// -------------------------------------------------------------------------------------------
 
 TEST_F(HumanTest, RouteRunsToItsEndAndOpensFire) {
     GameController& controller = level();

@@ -9,10 +9,10 @@
 
 namespace {
 
-using sagebrush::test::LevelFixture;
 using game::GameController;
 using game::Human;
 using game::WaveManager;
+using sagebrush::test::LevelFixture;
 using Waves = WaveManager::WavesTypes;
 
 // Figures in the level's opponent folder, held by managers built in code; the hero's first shot is the
@@ -100,8 +100,9 @@ TEST_F(WaveManagerTest, FirstFigureStartsTheManagerWhenEnabledByEnemy) {
         Human& sentry = bandit("sentry");
         Human& next = bandit("next");
         const bool perFigure = type == Waves::Died_to_died;
-        WaveManager& waves = manager("waves", type, perFigure ? std::vector<std::vector<Human*>>{{&sentry, &next}}
-                                                              : std::vector<std::vector<Human*>>{{&sentry}, {&next}},
+        WaveManager& waves = manager("waves", type,
+                                     perFigure ? std::vector<std::vector<Human*>>{{&sentry, &next}}
+                                               : std::vector<std::vector<Human*>>{{&sentry}, {&next}},
                                      [](WaveManager& m) {
                                          m.hideEnemy = true;
                                          m.enableByEnemy = true;
@@ -220,7 +221,8 @@ TEST_F(WaveManagerTest, FigureListingTheManagerTwiceReleasesOneStepPerDeath) {
     Human& a = bandit("a");
     Human& b = bandit("b");
     Human& c = bandit("c");
-    WaveManager& waves = manager("waves", Waves::Died_go, {{&a}, {&b}, {&c}}, [](WaveManager& m) { m.hideEnemy = true; });
+    WaveManager& waves =
+        manager("waves", Waves::Died_go, {{&a}, {&b}, {&c}}, [](WaveManager& m) { m.hideEnemy = true; });
     a.waveManager.emplace_back(waves); // the scene's own entry
     engine->step();
     firstShot();

@@ -3,8 +3,8 @@
 #include "engine/SceneManager.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/ui/EventSystem.h"
-#include "game/opponents/CivilBase.h"
 #include "game/level/GameController.h"
+#include "game/opponents/CivilBase.h"
 #include "game/opponents/Human.h"
 #include "game/opponents/WaveManager.h"
 #include "game/services/TimerForAds.h"
@@ -62,7 +62,8 @@ TEST(WaveScene, ChainedWavesReleaseInTurnAndABystanderShotDoesNotLose) {
     }
 
     // A townsman shot in the head: a head shot, and the level goes on.
-    game::CivilBase* walker = engine::GameObject::find("Level_stuff/bystanders/townsman_walker")->getComponent<game::CivilBase>();
+    game::CivilBase* walker =
+        engine::GameObject::find("Level_stuff/bystanders/townsman_walker")->getComponent<game::CivilBase>();
     ASSERT_NE(walker, nullptr);
     engine::GameObject& head = walker->transform().find("head")->gameObject();
     engine::RaycastHit hit;

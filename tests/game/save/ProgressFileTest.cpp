@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "game/save/SaveArcade.h"
 #include "game/save/Save.h"
+#include "game/save/SaveArcade.h"
 #include "support/RecordSamples.h"
 #include "support/TestPaths.h"
 

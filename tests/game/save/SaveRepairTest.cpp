@@ -60,8 +60,7 @@ TEST(SaveRepair, EdgeCases) {
         {"level zero", [](Save& s) { s.currLevel = 0; }, [](const Save& s) { EXPECT_EQ(s.currLevel, 1); }, true},
         {"level negative", [](Save& s) { s.currLevel = std::numeric_limits<std::int32_t>::min(); },
          [](const Save& s) { EXPECT_EQ(s.currLevel, 1); }, true},
-        {"missing skins",
-         [](Save& s) { s.openSkinPers.reset(); },
+        {"missing skins", [](Save& s) { s.openSkinPers.reset(); },
          [](const Save& s) {
              ASSERT_EQ(s.openSkinPers->size(), 12u);
              EXPECT_TRUE((*s.openSkinPers)[0]);
@@ -78,7 +77,9 @@ TEST(SaveRepair, EdgeCases) {
          },
          true},
         {"five hats padded to twelve, owned ones kept",
-         [](Save& s) { s.openSkinPers = std::vector<bool>{true, false, true, false, false}; },
+         [](Save& s) {
+             s.openSkinPers = std::vector<bool>{true, false, true, false, false};
+         },
          [](const Save& s) {
              ASSERT_EQ(s.openSkinPers->size(), 12u);
              EXPECT_TRUE((*s.openSkinPers)[2]);

@@ -110,7 +110,9 @@ TEST(Save, StrictReadRefusesWhatIsNotASave) {
          },
          "Save.heroDamage"},
         {"list size past its items",
-         [](nrbf::ClassObject& s) { s.member("queueBandle").asClass()->member("_size") = nrbf::Value(std::int32_t{3}); },
+         [](nrbf::ClassObject& s) {
+             s.member("queueBandle").asClass()->member("_size") = nrbf::Value(std::int32_t{3});
+         },
          "Save.queueBandle._size"},
         {"null queue entry",
          [](nrbf::ClassObject& s) {

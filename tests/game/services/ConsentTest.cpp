@@ -44,7 +44,8 @@ TEST_F(ConsentTest, SecondRunSkipsTheWindowAndAPlatformFlowTurnedOffForgetsCmpwa
     engine->preferences().setInt("cmpwas", 1);
     engine->preferences().save();
     // A date in the future turns the platform flow off.
-    engine->platform().setClock([] { return std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 40); });
+    engine->platform().setClock(
+        [] { return std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 40); });
     bool confirmed = false;
     EXPECT_FALSE(UserConsentManager::Instance().IsCMPEnabled());
     EXPECT_TRUE(handle(0.1, &confirmed));
@@ -126,8 +127,8 @@ TEST(ConsentLanguage, ExactThenSameLanguageThenEnglish) {
     for (const char* iso : {"en-US", "es-ES", "es-MX", "iw-IL"}) {
         localization.localizations.push_back({iso, "<companyname> x ", "ok", "head", "terms", "privacy"});
     }
-    const std::pair<const char*, const char*> cases[] = {
-        {"es-MX", "es-MX"}, {"es-AR", "es-ES"}, {"ES-mx", "es-MX"}, {"ja-JP", "en-US"}, {"", "en-US"}, {"iw-IL", "iw-IL"}};
+    const std::pair<const char*, const char*> cases[] = {{"es-MX", "es-MX"}, {"es-AR", "es-ES"}, {"ES-mx", "es-MX"},
+                                                         {"ja-JP", "en-US"}, {"", "en-US"},      {"iw-IL", "iw-IL"}};
     for (const auto& [locale, chosen] : cases) {
         localization.chooseLanguage(locale);
         EXPECT_EQ(localization.currentLanguage, chosen) << locale;

@@ -1,3 +1,4 @@
+#include "game/services/MaxAds.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -6,7 +7,6 @@
 #include "engine/audio/AudioSource.h"
 #include "game/level/GameController.h"
 #include "game/level/StaticSetting.h"
-#include "game/services/MaxAds.h"
 #include "game/services/SocialManager.h"
 #include "game/services/TimerForAds.h"
 #include "sdk/LocalServices.h"
@@ -89,11 +89,12 @@ protected:
     }
     [[nodiscard]] Texts watchFields(const char* placement, const char* result, int levelNumber) const {
         Texts fields = adFields("rewarded", placement, result);
-        fields.insert(fields.end(), {{"level_number", std::to_string(levelNumber)},
-                                     {"level_name", controller->levelName()},
-                                     {"level_count", std::to_string(controller->LevelCountForAds())},
-                                     {"level_loop", std::to_string(game::StaticSetting::getLoopCount(controller->CurrLevel()))},
-                                     {"level_type", "normal"}});
+        fields.insert(fields.end(),
+                      {{"level_number", std::to_string(levelNumber)},
+                       {"level_name", controller->levelName()},
+                       {"level_count", std::to_string(controller->LevelCountForAds())},
+                       {"level_loop", std::to_string(game::StaticSetting::getLoopCount(controller->CurrLevel()))},
+                       {"level_type", "normal"}});
         return fields;
     }
     // The loader's social start-up object, over a fresh social SDK.
@@ -172,8 +173,8 @@ TEST_F(MaxAdsTest, APreBidNetworkThatCannotStartIsLoggedAndTheAdsStillLoad) {
 }
 
 TEST(MaxAdsRetry, DelayDoublesFromTwoSecondsAndStopsAtSixtyFour) {
-    const std::vector<std::pair<int, float>> cases{{1, 2.0f},  {2, 4.0f},  {3, 8.0f},       {4, 16.0f},
-                                                   {6, 64.0f}, {7, 64.0f}, {1000, 64.0f},   {INT_MAX, 64.0f},
+    const std::vector<std::pair<int, float>> cases{{1, 2.0f},  {2, 4.0f},  {3, 8.0f},      {4, 16.0f},
+                                                   {6, 64.0f}, {7, 64.0f}, {1000, 64.0f},  {INT_MAX, 64.0f},
                                                    {0, 1.0f},  {-5, 1.0f}, {INT_MIN, 1.0f}};
     for (const auto& [attempt, seconds] : cases) {
         EXPECT_EQ(MaxAds::retryDelaySeconds(attempt), seconds) << attempt;
@@ -294,7 +295,9 @@ TEST_F(MaxAdsTest, RewardedOutcomesGrantOnceOnlyForAWatchedAd) {
         {"hidden then reward", ShowScript::hiddenThenReward(), 1, 0, "watched"},
         {"hidden only", ShowScript::hiddenOnly(), 0, 1, "canceled"},
         {"clicked and closed", ShowScript::clickedThenHidden(), 0, 1, "canceled"},
-        {"reward twice", ShowScript{{sdk::ShowStep::Displayed, sdk::ShowStep::Reward, sdk::ShowStep::Reward, sdk::ShowStep::Hidden}}, 1, 0, "watched"},
+        {"reward twice",
+         ShowScript{{sdk::ShowStep::Displayed, sdk::ShowStep::Reward, sdk::ShowStep::Reward, sdk::ShowStep::Hidden}}, 1,
+         0, "watched"},
         {"display failed", ShowScript::displayFailed(-23), 0, 1, "canceled"},
     };
     makeLoadedLevel();
@@ -393,19 +396,21 @@ TEST_F(MaxAdsTest, PaidImpressionIsReportedToAttributionSocialAndAnalytics) {
                                       {"currency ", "USD"}}));
     const auto purchase = analytics.named(settings.purchaseEventName);
     ASSERT_EQ(purchase.size(), 1u);
-    EXPECT_EQ(purchase[0].parameters, (std::vector<sdk::AnalyticsParameter>{{"adUnitIdentifier", settings.rewardedAdUnitId},
-                                                                            {"currency", "USD"},
-                                                                            {"networkName", "Prairie"},
-                                                                            {"value", 0.042},
-                                                                            {"location", "US"}}));
+    EXPECT_EQ(purchase[0].parameters,
+              (std::vector<sdk::AnalyticsParameter>{{"adUnitIdentifier", settings.rewardedAdUnitId},
+                                                    {"currency", "USD"},
+                                                    {"networkName", "Prairie"},
+                                                    {"value", 0.042},
+                                                    {"location", "US"}}));
     const auto impression = analytics.named("ad_impression");
     ASSERT_EQ(impression.size(), 1u);
-    EXPECT_EQ(impression[0].parameters, (std::vector<sdk::AnalyticsParameter>{{"ad_platform", settings.mediationPlatformName},
-                                                                              {"ad_source", "Prairie"},
-                                                                              {"ad_unit_name", settings.rewardedAdUnitId},
-                                                                              {"ad_format", "REWARDED"},
-                                                                              {"value", 0.042},
-                                                                              {"currency", "USD"}}));
+    EXPECT_EQ(impression[0].parameters,
+              (std::vector<sdk::AnalyticsParameter>{{"ad_platform", settings.mediationPlatformName},
+                                                    {"ad_source", "Prairie"},
+                                                    {"ad_unit_name", settings.rewardedAdUnitId},
+                                                    {"ad_format", "REWARDED"},
+                                                    {"value", 0.042},
+                                                    {"currency", "USD"}}));
 }
 
 TEST_F(MaxAdsTest, UnknownOrNonsenseRevenueReportsNothingAnywhere) {
@@ -437,7 +442,8 @@ TEST_F(MaxAdsTest, WithoutTheSocialStartUpTheOtherRevenueReportsStillGo) {
 }
 
 TEST_F(MaxAdsTest, ALaterSceneGetsItsLoadsWhetherTheSdkReportsInitialisationOnceOrEveryTime) {
-    for (const auto report : {sdk::LocalAdMediation::InitReport::OncePerProcess, sdk::LocalAdMediation::InitReport::EveryCall}) {
+    for (const auto report :
+         {sdk::LocalAdMediation::InitReport::OncePerProcess, sdk::LocalAdMediation::InitReport::EveryCall}) {
         SCOPED_TRACE(report == sdk::LocalAdMediation::InitReport::EveryCall ? "every call" : "once");
         services.mediation->setInitReport(report);
         if (controller == nullptr) {

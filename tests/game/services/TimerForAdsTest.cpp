@@ -1,8 +1,8 @@
+#include "game/services/TimerForAds.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "game/services/TimerForAds.h"
 
 #include "support/TestPaths.h"
 

@@ -43,7 +43,8 @@ protected:
         config.dataFolder = data.path();
         engine = std::make_unique<engine::Engine>(config);
         engine::installUi(*engine);
-        sdk::ServiceSettings::Loaded settings = sdk::ServiceSettings::load(contentDir() / sdk::ServiceSettings::FileName);
+        sdk::ServiceSettings::Loaded settings =
+            sdk::ServiceSettings::load(contentDir() / sdk::ServiceSettings::FileName);
         ASSERT_TRUE(settings.settings) << settings.error;
         ads = sdk::LocalAdServices::install(*settings.settings, sdk::AdBehaviour{});
     }

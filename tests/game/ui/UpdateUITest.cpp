@@ -10,8 +10,8 @@
 
 namespace {
 
-using sagebrush::test::LevelFixture;
 using game::UpdateUI;
+using sagebrush::test::LevelFixture;
 
 // The upgrade window from its template, opened on a level built in code the way the win claim opens it.
 class UpdateUITest : public LevelFixture {
@@ -108,7 +108,8 @@ TEST_F(UpdateUITest, ShowingsAlternateAndSpendExactlyThePriceNeverBelowZero) {
             engine->runSeconds(1.5f);
             const UpdateUI::Counters now{offeredHeal ? controller->HealLevelExp() : controller->DamageLevelExp(),
                                          offeredHeal ? controller->HealLevelExpMax() : controller->DamageLevelExpMax(),
-                                         offeredHeal ? controller->HealLevelExpInner() : controller->DamageLevelExpInner()};
+                                         offeredHeal ? controller->HealLevelExpInner()
+                                                     : controller->DamageLevelExpInner()};
             EXPECT_FLOAT_EQ(fill(panel), static_cast<float>(now.stepsDone) / static_cast<float>(now.stepsPerLevel));
             EXPECT_TRUE(now.stepsDone == stepsBefore + 1 || now.stepsDone == 0);
         } else {

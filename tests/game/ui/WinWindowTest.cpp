@@ -1,7 +1,7 @@
 #include "LevelScreenFixture.h"
 
-#include "game/save/SaveArcade.h"
 #include "game/save/ProgressFile.h"
+#include "game/save/SaveArcade.h"
 #include "sdk/AdBehaviour.h"
 
 #include <string>
