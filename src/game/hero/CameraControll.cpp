@@ -23,6 +23,7 @@
 #include "game/level/MyDebug.h"
 #include "game/level/SoundControll.h"
 #include "game/level/StaticSetting.h"
+#include "game/opponents/CivilBase.h"
 #include "game/opponents/Human.h"
 #include "game/ui/MainUI.h"
 
@@ -629,6 +630,9 @@ void CameraControll::rifleRay(const glm::vec3& origin, const glm::vec3& directio
             Human* person = object->getComponentInParent<Human>();
             if (person != nullptr && !person->IsDead() && !person->TargetInEscape()) {
                 person->addDamage(&hit, origin, damage);
+            } else if (CivilBase* bystander = object->getComponentInParent<CivilBase>()) {
+                // A dead bandit's or an escaped target's collider counts as a bystander's only if one is above it.
+                bystander->AddDamage(hit, origin);
             }
         } else if (contains(name, "props")) {
             if (engine::Rigidbody* body = hit.rigidbody.get()) {

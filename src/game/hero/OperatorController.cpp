@@ -99,8 +99,13 @@ void OperatorController::pricelFovIn() {
         }
         return;
     }
-    swichCanvasUIItem(true);
+    // A zoom-out still pending (a gun level's delayed end, or a rifle's tween) must not end this aim.
+    cancelInvoke("EndFov");
     engine::Camera* camera = _camMain.get();
+    if (camera != nullptr) {
+        engine::Tweens::killTarget(*camera);
+    }
+    swichCanvasUIItem(true);
     if (gunLevel() || camera == nullptr) {
         endFovIn();
         return;

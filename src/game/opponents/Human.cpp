@@ -396,7 +396,8 @@ engine::Routine Human::bossPause() {
 
 engine::Routine Human::StayEnd(float seconds) {
     co_await engine::Wait{seconds};
-    if (humanBanditType == HumanBanditType::idleNOTSHOT || !_ai || _isContinueGame || _isDead) {
+    // A figure that began firing during the stand (the alarm came) keeps its place while it shoots.
+    if (humanBanditType == HumanBanditType::idleNOTSHOT || !_ai || _isContinueGame || _isDead || _isShotting) {
         co_return;
     }
     _isIdle = false;

@@ -1,5 +1,7 @@
 #include "CameraRigFixture.h"
 
+#include "game/hero/OperatorController.h"
+
 namespace {
 
 using game::CameraControll;
@@ -65,6 +67,20 @@ TEST_F(CameraRigCycleTest, APressDuringTheZoomOutIsRefusedAndAcceptedOnceItEnds)
     ASSERT_EQ(rig->OperState(), State::idle);
     pressShotButton();
     EXPECT_EQ(rig->OperState(), State::runningToAim);
+}
+
+TEST_F(CameraRigCycleTest, AnAimStartedJustAfterLeavingAimIsNotEndedByTheDelayedZoomOut) {
+    loadLevel("level_1");
+    controller->gameType = game::GameController::GameTypes::Pistol; // gun levels end the zoom-out 0.15 s late
+    game::OperatorController* zoom = game::EntitiesLocator::Instance().operatorController.get();
+    ASSERT_NE(zoom, nullptr);
+    zoom->pricelFovIn();
+    ASSERT_EQ(rig->OperState(), State::aiming);
+    zoom->pricelFovOut();
+    engine->runSeconds(0.05f);
+    zoom->pricelFovIn();
+    engine->runSeconds(0.3f);
+    EXPECT_EQ(rig->OperState(), State::aiming);
 }
 
 TEST_F(CameraRigCycleTest, TheFirstPressHidesTheMenuAndSendsLevelStartOnce) {

@@ -6,6 +6,7 @@
 #include "game/hero/RecoilTemplates.h"
 #include "game/hero/RiflesTemplates.h"
 #include "game/level/MyDebug.h"
+#include "game/opponents/CivilBase.h"
 
 #include <algorithm>
 
@@ -143,6 +144,26 @@ TEST_F(RifleShotTest, ADeadEnemyNoLongerTakesHitsAndKillsAreCountedOnce) {
     fireAt(bodyOf(*bandit));
     EXPECT_EQ(controller->CountKillEnemy(), 1);
     EXPECT_EQ(ui->BanditCountText()->text(), "1/2");
+}
+
+TEST_F(RifleShotTest, ABystanderTakesTheBulletAndAHeadHitCountsAsAHeadShot) {
+    loadLevel("level_waves");
+    game::CivilBase* bystander = nullptr;
+    for (game::CivilBase* civil : engine::findObjectsOfType<game::CivilBase>()) {
+        if (civil->gameObject().name() == "townswoman_fan") {
+            bystander = civil;
+        }
+    }
+    ASSERT_NE(bystander, nullptr);
+    const engine::GameObject* head = bystander->gameObject().transform().find("head") != nullptr
+                                         ? &bystander->gameObject().transform().find("head")->gameObject()
+                                         : nullptr;
+    ASSERT_NE(head, nullptr);
+    fireAt(head->transform().position());
+    EXPECT_TRUE(bystander->IsDead()) << "the shot reaches the townsperson";
+    EXPECT_EQ(controller->HeadShotCount(), 1);
+    engine->runSeconds(1.0f);
+    EXPECT_FALSE(controller->LevelWIN());
 }
 
 TEST_F(RifleShotTest, AShotThatHitsNothingStillSpendsARoundAndRaisesTheAlarm) {

@@ -303,6 +303,34 @@ TEST_F(GameControllerEndTest, InterstitialAtTheNextLevelStepOnlyPastLevelThree) 
     }
 }
 
+TEST_F(GameControllerEndTest, RestartShowsAnInterstitialFromLevelFourOnly) {
+    struct Case {
+        int level;
+        bool shown;
+    } const cases[] = {{3, false}, {4, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        TearDown();
+        SetUp();
+        writeLevel(c.level);
+        GameController& controller = makeLevel();
+        adsReadyAndCoolDownOver();
+        analytics.clear();
+
+        controller.restart(true);
+        EXPECT_EQ(adServices.mediation->shown().size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(analytics.named("video_ads_started").size(), c.shown ? 1u : 0u);
+        if (!c.shown) {
+            continue;
+        }
+        EXPECT_TRUE(controller.WaitingForInterstitial()) << "the reload waits for the ad";
+        engine->runFrames(5);
+        const auto watch = analytics.named("video_ads_watch");
+        ASSERT_EQ(watch.size(), 1u);
+        EXPECT_EQ(param(watch[0], "placement"), "lose_level");
+    }
+}
+
 TEST_F(GameControllerEndTest, InterstitialContinuationRunsExactlyOnceWhateverOutcomesArrive) {
     struct Case {
         const char* name;

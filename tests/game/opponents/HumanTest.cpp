@@ -360,6 +360,26 @@ TEST_F(HumanTest, WalkAndStopStandsAtEachPointWalkNonStopNever) {
     EXPECT_GE(walker.WayPointInner() + stopper.WayPointInner(), 1) << "both go round their loops";
 }
 
+TEST_F(HumanTest, ATargetStandingOnItsPatrolWhenTheAlarmComesKeepsItsPlaceWhileItFires) {
+    GameController& controller = level();
+    Human& target = spawn("prebaf/Enemies/Target", "target", {0, 0, 10});
+    target.humanType = Human::HumanType::walkAndStop;
+    target.speed = 2.0f;
+    target.stayWaitSecond = 2.0f;
+    target.wayPoints = {point("a", {0, 0, 12}), point("b", {0, 0, 10})};
+    engine->step();
+    for (int frame = 0; frame < 4 * 60 && !target.IsIdle(); ++frame) {
+        engine->step();
+    }
+    ASSERT_TRUE(target.IsIdle()) << "the target reaches a patrol point and stands";
+    controller.AttamptEnemy();
+    ASSERT_TRUE(target.IsShotting());
+    const glm::vec3 standing = target.transform().position();
+    engine->runSeconds(3.0f);
+    EXPECT_TRUE(target.IsShotting());
+    EXPECT_LT(glm::distance(target.transform().position(), standing), 0.05f) << "the end of the stand moves nobody";
+}
+
 TEST_F(HumanTest, EmptyListsAndAnUnarmedFigureDoNotCrash) {
     GameController& controller = level();
     Human& walker = spawn("prebaf/Enemies/Civil", "walker");
