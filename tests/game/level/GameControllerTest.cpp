@@ -281,7 +281,7 @@ TEST_F(GameControllerTest, RecordValuesReplaceTheSceneHeroValues) {
     ASSERT_TRUE(game::ProgressFile::write(game::ProgressFile::savePath(data.path()), record).empty());
     GameController& controller = makeController();
     EXPECT_EQ(controller.StartHeroDamage(), 80);
-    EXPECT_EQ(controller.damageHero, 120);
+    EXPECT_EQ(controller.DamageHero(), 120);
     EXPECT_EQ(controller.MaxHPHero(), 150);
     EXPECT_EQ(controller.CurrLevel(), 7);
     EXPECT_FLOAT_EQ(controller.TimeToDamageHero(), 2.4f);
