@@ -607,7 +607,7 @@ void CameraControll::rifleRay(const glm::vec3& origin, const glm::vec3& directio
     const HeroController* shooter = hero();
     const GameController* controller = _gc.get();
     const int damage = shooter != nullptr      ? shooter->GetDamagePower()
-                       : controller != nullptr ? controller->damageHero
+                       : controller != nullptr ? controller->DamageHero()
                                                : 0;
 
     for (std::size_t i = 0; i < hits.size(); ++i) {

@@ -33,20 +33,11 @@
 #include <limits>
 
 namespace game {
-namespace {
-
-std::vector<bool> arrayOrEmpty(const std::optional<std::vector<bool>>& array) {
-    return array ? *array : std::vector<bool>{};
-}
-
-} // namespace
 
 GameController::GameController() = default;
 
 // Creation: the record is read before any other component of the scene looks the controller up.
 void GameController::Awake() {
-    startHeroDamage = damageHero;
-    startHeroHealth = maxHPHero;
     _maxLevel = StaticSetting::MaxLevel;
     loadGame();
     LoadArcadeSave();
@@ -54,13 +45,13 @@ void GameController::Awake() {
     if (timeToDamage != 0.0f) {
         _timeToDamageHero = timeToDamage;
     } else {
-        const float byLevel = std::clamp(2.5f - 0.1f * static_cast<float>(_currLevel), 2.4f, 2.5f);
-        _timeToDamageHero = _timeToDamageHeroHelp + byLevel;
+        const float byLevel = std::clamp(2.5f - 0.1f * static_cast<float>(_saveGame.currLevel), 2.4f, 2.5f);
+        _timeToDamageHero = _saveGame.timeToDamageHeroHelp + byLevel;
     }
 }
 
 void GameController::Start() {
-    ++_levelCountForAds;
+    ++_saveGame.levelCountForAds;
     engine::Physics::setGravity(phiziks);
     targetFrameRate = 60;
     TimerForAds::SwichTypeTimer(false);
@@ -79,7 +70,7 @@ void GameController::Start() {
     countEnemies();
 
     // The music flag mutes every game sound, not only the music.
-    setListenerVolume(_musicEnable ? 1.0f : 0.0f);
+    setListenerVolume(_saveGame.musucEnable ? 1.0f : 0.0f);
     playMusic();
     SendEventTechnicalStart();
     startRoutine(checkLoseThisLevel());
@@ -262,7 +253,7 @@ bool GameController::IslastEnemy() const {
         return true;
     }
     const game::HeroController* heroController = _hc.get();
-    const int power = heroController != nullptr ? heroController->GetDamagePower() : damageHero;
+    const int power = heroController != nullptr ? heroController->GetDamagePower() : _saveGame.heroDamage;
     return boss->CurrHP() - power <= 0;
 }
 
@@ -385,7 +376,6 @@ void GameController::loadGame() {
     }
     _saveGame = std::move(loaded.record);
     const Save::RepairResult repaired = _saveGame.repair(StaticSetting::DevMenuEnable);
-    mirrorFromRecord();
     if (repaired.shouldWrite()) {
         saveGame();
     }
@@ -397,7 +387,6 @@ void GameController::LoadArcadeSave() {
 }
 
 void GameController::saveGame() {
-    mirrorToRecord();
     const std::filesystem::path file = ProgressFile::savePath(engine::Platform::current().dataFolder());
     const std::string error = ProgressFile::write(file, _saveGame);
     if (!error.empty()) {
@@ -405,112 +394,20 @@ void GameController::saveGame() {
     }
 }
 
-void GameController::mirrorFromRecord() {
-    const Save& s = _saveGame;
-    _money = s.money;
-    _currLevel = s.currLevel;
-    _musicEnable = s.musucEnable;
-    _vibroEnable = s.vibroEnable;
-    _timeToDamageHeroHelp = s.timeToDamageHeroHelp;
-    _openSkinPers = arrayOrEmpty(s.openSkinPers);
-    _openSkinRiffle = arrayOrEmpty(s.openSkinRiffle);
-    _openSkinRiffleThreeSlot = arrayOrEmpty(s.openSkinRiffleThreeSlot);
-    _openSkinPersThreeSlot = arrayOrEmpty(s.openSkinPersThreeSlot);
-    _openSkinFace = arrayOrEmpty(s.openSkinFace);
-    _currSkinPers = s.currSkinPers;
-    _currSkinRiffle = s.currSkinRiffle;
-    _currFace = s.currFace;
-    _timeToCloseStar = s.timeToCloseStar.value_or("");
-    _closeStar = s.closeStar;
-    _doNotShowStar = s.doNotShowStar;
-    setGDPR = s.setGDPR;
-    adsOff = s.adsOff;
-    _bulletRifl = s.bulletRifl;
-    _queueBandle = s.queueBandle ? *s.queueBandle : std::vector<std::string>{};
-    isHealUpdateBundle = s.isHealUpdateBundle;
-    isHealUpdateInUpdateWindows = s.isHealUpdateInUpdateWindows;
-    isReloadUpdateBundle = s.isReloadUpdateBundle;
-    maxHPHero = s.heroHealth;
-    damageHero = s.heroDamage;
-    _aimSpeed = s.aimSpeed;
-    _reloadSpeed = s.reloadSpeed;
-    _reloadSpeedLevel = s.reloadSpeedLevel;
-    _aimSpeedLevel = s.aimSpeedLevel;
-    _heroHealthLevel = s.heroHealthLevel;
-    _heroDamageLevel = s.heroDamageLevel;
-    _damageLevelExp = s.damageLevelExp;
-    _damageLevelExpMax = s.damageLevelExpMax;
-    _damageLevelExpInner = s.damageLevelExpInner;
-    _healLevelExp = s.healLevelExp;
-    _healLevelExpMax = s.healLevelExpMax;
-    _healLevelExpInner = s.healLevelExpInner;
-    _reloadSpeedLevelExp = s.reloadSpeedLevelExp;
-    _reloadSpeedLevelExpMax = s.reloadSpeedLevelExpMax;
-    _reloadSpeedLevelExpInner = s.reloadSpeedLevelExpInner;
-    _aimSpeedLevelExp = s.aimSpeedLevelExp;
-    _aimSpeedLevelExpMax = s.aimSpeedLevelExpMax;
-    _aimSpeedLevelExpInner = s.aimSpeedLevelExpInner;
-    _multiMoney = s.multiMoney;
-    CurrCostUpdate = s.currCostUpdata.value_or("");
-    LastCostUpdate = s.lastCostUpdata.value_or("");
-    _levelCountForAds = s.levelCountForAds;
-    _showAdsXX = s.showAdsXX;
-    _canShowRateIs = s.canShowRateIs;
-    _winLevelForQuest = s.winLevelForQuest;
+const std::vector<bool>& GameController::savedArray(const std::optional<std::vector<bool>>& array) noexcept {
+    static const std::vector<bool> none;
+    return array ? *array : none;
 }
 
-void GameController::mirrorToRecord() {
-    Save& s = _saveGame;
-    s.money = _money;
-    s.currLevel = _currLevel;
-    s.musucEnable = _musicEnable;
-    s.vibroEnable = _vibroEnable;
-    s.timeToDamageHeroHelp = _timeToDamageHeroHelp;
-    s.openSkinPers = _openSkinPers;
-    s.openSkinRiffle = _openSkinRiffle;
-    s.openSkinRiffleThreeSlot = _openSkinRiffleThreeSlot;
-    s.openSkinPersThreeSlot = _openSkinPersThreeSlot;
-    s.openSkinFace = _openSkinFace;
-    s.currSkinPers = _currSkinPers;
-    s.currSkinRiffle = _currSkinRiffle;
-    s.currFace = _currFace;
-    s.timeToCloseStar = _timeToCloseStar;
-    s.closeStar = _closeStar;
-    s.doNotShowStar = _doNotShowStar;
-    s.setGDPR = setGDPR;
-    s.adsOff = adsOff;
-    s.bulletRifl = _bulletRifl;
-    s.queueBandle = _queueBandle;
-    s.isHealUpdateBundle = isHealUpdateBundle;
-    s.isHealUpdateInUpdateWindows = isHealUpdateInUpdateWindows;
-    s.isReloadUpdateBundle = isReloadUpdateBundle;
-    s.heroHealth = maxHPHero;
-    s.heroDamage = damageHero;
-    s.aimSpeed = _aimSpeed;
-    s.reloadSpeed = _reloadSpeed;
-    s.reloadSpeedLevel = _reloadSpeedLevel;
-    s.aimSpeedLevel = _aimSpeedLevel;
-    s.heroHealthLevel = _heroHealthLevel;
-    s.heroDamageLevel = _heroDamageLevel;
-    s.damageLevelExp = _damageLevelExp;
-    s.damageLevelExpMax = _damageLevelExpMax;
-    s.damageLevelExpInner = _damageLevelExpInner;
-    s.healLevelExp = _healLevelExp;
-    s.healLevelExpMax = _healLevelExpMax;
-    s.healLevelExpInner = _healLevelExpInner;
-    s.reloadSpeedLevelExp = _reloadSpeedLevelExp;
-    s.reloadSpeedLevelExpMax = _reloadSpeedLevelExpMax;
-    s.reloadSpeedLevelExpInner = _reloadSpeedLevelExpInner;
-    s.aimSpeedLevelExp = _aimSpeedLevelExp;
-    s.aimSpeedLevelExpMax = _aimSpeedLevelExpMax;
-    s.aimSpeedLevelExpInner = _aimSpeedLevelExpInner;
-    s.multiMoney = _multiMoney;
-    s.currCostUpdata = CurrCostUpdate;
-    s.lastCostUpdata = LastCostUpdate;
-    s.levelCountForAds = _levelCountForAds;
-    s.showAdsXX = _showAdsXX;
-    s.canShowRateIs = _canShowRateIs;
-    s.winLevelForQuest = _winLevelForQuest;
+const std::vector<std::string>&
+GameController::savedList(const std::optional<std::vector<std::string>>& list) noexcept {
+    static const std::vector<std::string> none;
+    return list ? *list : none;
+}
+
+const std::string& GameController::savedText(const Text& text) noexcept {
+    static const std::string none;
+    return text ? *text : none;
 }
 
 // --- Registration ----------------------------------------------------------------------------------------------
@@ -526,8 +423,8 @@ void GameController::describe(engine::ComponentDescriptor& descriptor) {
         .field("maxHPEnemy", &GameController::maxHPEnemy)
         .field("damageEnemy", &GameController::damageEnemy)
         .field("BossMaxHPEnemy", &GameController::BossMaxHPEnemy)
-        .field("maxHPHero", &GameController::maxHPHero)
-        .field("damageHero", &GameController::damageHero)
+        .field("maxHPHero", &GameController::startHeroHealth)
+        .field("damageHero", &GameController::startHeroDamage)
         .field("timeToDamage", &GameController::timeToDamage)
         .field("allHeroHadMaterial", &GameController::allHeroHadMaterial)
         .field("allHeroCloathText", &GameController::allHeroCloathText)

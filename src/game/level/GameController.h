@@ -40,8 +40,8 @@ class WaveManager;
 
 // The controller of one shooting-mode level scene. It reads the progress record when its scene is created, sets
 // the level up on its first frame, raises the alarm once at the hero's first shot, counts kills and decides win
-// and lose every frame. It holds the player's money, level, skins and upgrades for the other subsystems, which
-// change them through its setters; those end in saveGame. Main thread only.
+// and lose every frame. Its record is the one in-memory copy of the player's money, level, skins and upgrades;
+// the other subsystems change them through its setters, which end in saveGame. Main thread only.
 class GameController final : public engine::Component {
 public:
     enum class GameTypes { Sniper = 0, Bonus = 1, Gatling = 2, Cannon = 3, Pistol = 4, SlowBullet = 5 };
@@ -160,7 +160,7 @@ public:
     void setBulletComplite();
     void setBandleRevart();
     void saveShowAds(bool val);
-    [[nodiscard]] bool ShowAds() const noexcept { return _showAdsXX; }
+    [[nodiscard]] bool ShowAds() const noexcept { return _saveGame.showAdsXX; }
     [[nodiscard]] int MoneyForLevel() const noexcept { return _moneyForLevel; }
     [[nodiscard]] int TempMoney() const noexcept { return _tempMoney; }
 
@@ -180,9 +180,9 @@ public:
     void stopMusic();
 
     // --- Records ----------------------------------------------------------------------------------------------
-    // Copies the mirrored fields into the record and writes the progress file.
+    // Writes the progress record whole.
     void saveGame();
-    // Reads, repairs and mirrors the progress record (writes it when the repair asks for it).
+    // Reads and repairs the progress record (writes it when the repair asks for it).
     void loadGame();
     void LoadArcadeSave();
 
@@ -212,16 +212,17 @@ public:
     [[nodiscard]] static std::string removeAll(std::string text, std::string_view piece);
 
     // --- Properties (read, and where the game writes them, write; no side effects) ------------------------------
+    // Saved progress lives only in the record: these read and write its members, and saveGame writes it whole.
     [[nodiscard]] int CountAmo() const noexcept { return _countAmo; }
     void CountAmo(int v) noexcept { _countAmo = v; }
-    [[nodiscard]] int CurrLevel() const noexcept { return _currLevel; }
-    void CurrLevel(int v) noexcept { _currLevel = v; }
-    [[nodiscard]] int Money() const noexcept { return _money; }
-    void Money(int v) noexcept { _money = v; }
-    [[nodiscard]] bool MusicEnable() const noexcept { return _musicEnable; }
-    void MusicEnable(bool v) noexcept { _musicEnable = v; }
-    [[nodiscard]] bool VibroEnable() const noexcept { return _vibroEnable; }
-    void VibroEnable(bool v) noexcept { _vibroEnable = v; }
+    [[nodiscard]] int CurrLevel() const noexcept { return _saveGame.currLevel; }
+    void CurrLevel(int v) noexcept { _saveGame.currLevel = v; }
+    [[nodiscard]] int Money() const noexcept { return _saveGame.money; }
+    void Money(int v) noexcept { _saveGame.money = v; }
+    [[nodiscard]] bool MusicEnable() const noexcept { return _saveGame.musucEnable; }
+    void MusicEnable(bool v) noexcept { _saveGame.musucEnable = v; }
+    [[nodiscard]] bool VibroEnable() const noexcept { return _saveGame.vibroEnable; }
+    void VibroEnable(bool v) noexcept { _saveGame.vibroEnable = v; }
     [[nodiscard]] bool LoseEscape() const noexcept { return _loseEscape; }
     void LoseEscape(bool v) noexcept { _loseEscape = v; }
     [[nodiscard]] bool TargetDead() const noexcept { return _targetDead; }
@@ -230,70 +231,93 @@ public:
     void TimeToDamageHero(float v) noexcept { _timeToDamageHero = v; }
     [[nodiscard]] engine::Ref<game::MainUI> MainUI() const noexcept { return _mainUI; }
     void MainUI(engine::Ref<game::MainUI> v) noexcept { _mainUI = v; }
-    [[nodiscard]] const std::vector<bool>& OpenSkinPers() const noexcept { return _openSkinPers; }
-    [[nodiscard]] const std::vector<bool>& OpenSkinPersThreeSlot() const noexcept { return _openSkinPersThreeSlot; }
-    [[nodiscard]] const std::vector<bool>& OpenSkinRiffle() const noexcept { return _openSkinRiffle; }
-    [[nodiscard]] const std::vector<bool>& OpenSkinRiffleThreeSlot() const noexcept { return _openSkinRiffleThreeSlot; }
-    void OpenSkinRiffleThreeSlot(std::vector<bool> v) { _openSkinRiffleThreeSlot = std::move(v); }
-    [[nodiscard]] const std::vector<bool>& OpenSkinFace() const noexcept { return _openSkinFace; }
-    [[nodiscard]] int CurrSkinPers() const noexcept { return _currSkinPers; }
-    void CurrSkinPers(int v) noexcept { _currSkinPers = v; }
-    [[nodiscard]] int CurrSkinRiffle() const noexcept { return _currSkinRiffle; }
-    void CurrSkinRiffle(int v) noexcept { _currSkinRiffle = v; }
-    [[nodiscard]] int CurrFace() const noexcept { return _currFace; }
-    [[nodiscard]] bool SetGDPR() const noexcept { return setGDPR; }
-    void SetGDPR(bool v) noexcept { setGDPR = v; }
+    [[nodiscard]] const std::vector<bool>& OpenSkinPers() const noexcept { return savedArray(_saveGame.openSkinPers); }
+    [[nodiscard]] const std::vector<bool>& OpenSkinPersThreeSlot() const noexcept {
+        return savedArray(_saveGame.openSkinPersThreeSlot);
+    }
+    [[nodiscard]] const std::vector<bool>& OpenSkinRiffle() const noexcept {
+        return savedArray(_saveGame.openSkinRiffle);
+    }
+    [[nodiscard]] const std::vector<bool>& OpenSkinRiffleThreeSlot() const noexcept {
+        return savedArray(_saveGame.openSkinRiffleThreeSlot);
+    }
+    void OpenSkinRiffleThreeSlot(std::vector<bool> v) { _saveGame.openSkinRiffleThreeSlot = std::move(v); }
+    [[nodiscard]] const std::vector<bool>& OpenSkinFace() const noexcept { return savedArray(_saveGame.openSkinFace); }
+    [[nodiscard]] int CurrSkinPers() const noexcept { return _saveGame.currSkinPers; }
+    void CurrSkinPers(int v) noexcept { _saveGame.currSkinPers = v; }
+    [[nodiscard]] int CurrSkinRiffle() const noexcept { return _saveGame.currSkinRiffle; }
+    void CurrSkinRiffle(int v) noexcept { _saveGame.currSkinRiffle = v; }
+    [[nodiscard]] int CurrFace() const noexcept { return _saveGame.currFace; }
+    [[nodiscard]] bool SetGDPR() const noexcept { return _saveGame.setGDPR; }
+    void SetGDPR(bool v) noexcept { _saveGame.setGDPR = v; }
+    [[nodiscard]] bool AdsOff() const noexcept { return _saveGame.adsOff; }
+    void AdsOff(bool v) noexcept { _saveGame.adsOff = v; }
+    [[nodiscard]] bool IsHealUpdateBundle() const noexcept { return _saveGame.isHealUpdateBundle; }
+    void IsHealUpdateBundle(bool v) noexcept { _saveGame.isHealUpdateBundle = v; }
+    [[nodiscard]] bool IsReloadUpdateBundle() const noexcept { return _saveGame.isReloadUpdateBundle; }
+    void IsReloadUpdateBundle(bool v) noexcept { _saveGame.isReloadUpdateBundle = v; }
+    [[nodiscard]] bool IsHealUpdateInUpdateWindows() const noexcept { return _saveGame.isHealUpdateInUpdateWindows; }
+    void IsHealUpdateInUpdateWindows(bool v) noexcept { _saveGame.isHealUpdateInUpdateWindows = v; }
+    [[nodiscard]] const std::string& CurrCostUpdate() const noexcept { return savedText(_saveGame.currCostUpdata); }
+    void CurrCostUpdate(std::string v) { _saveGame.currCostUpdata = std::move(v); }
+    [[nodiscard]] const std::string& LastCostUpdate() const noexcept { return savedText(_saveGame.lastCostUpdata); }
+    void LastCostUpdate(std::string v) { _saveGame.lastCostUpdata = std::move(v); }
     [[nodiscard]] bool LevelWIN() const noexcept { return _levelWIN; }
     void LevelWIN(bool v) noexcept { _levelWIN = v; }
-    [[nodiscard]] int BulletRifl() const noexcept { return _bulletRifl; }
-    void BulletRifl(int v) noexcept { _bulletRifl = v; }
-    [[nodiscard]] const std::vector<std::string>& QueueBandle() const noexcept { return _queueBandle; }
-    void QueueBandle(std::vector<std::string> v) { _queueBandle = std::move(v); }
-    [[nodiscard]] float AimSpeed() const noexcept { return _aimSpeed; }
-    void AimSpeed(float v) noexcept { _aimSpeed = v; }
-    [[nodiscard]] float ReloadSpeed() const noexcept { return _reloadSpeed; }
-    void ReloadSpeed(float v) noexcept { _reloadSpeed = v; }
-    [[nodiscard]] int ReloadSpeedLevel() const noexcept { return _reloadSpeedLevel; }
-    void ReloadSpeedLevel(int v) noexcept { _reloadSpeedLevel = v; }
-    [[nodiscard]] int AimSpeedLevel() const noexcept { return _aimSpeedLevel; }
-    void AimSpeedLevel(int v) noexcept { _aimSpeedLevel = v; }
-    [[nodiscard]] int HeroHealthLevel() const noexcept { return _heroHealthLevel; }
-    void HeroHealthLevel(int v) noexcept { _heroHealthLevel = v; }
-    [[nodiscard]] int HeroDamageLevel() const noexcept { return _heroDamageLevel; }
-    void HeroDamageLevel(int v) noexcept { _heroDamageLevel = v; }
-    [[nodiscard]] int ReloadSpeedLevelExp() const noexcept { return _reloadSpeedLevelExp; }
-    void ReloadSpeedLevelExp(int v) noexcept { _reloadSpeedLevelExp = v; }
-    [[nodiscard]] int ReloadSpeedLevelExpInner() const noexcept { return _reloadSpeedLevelExpInner; }
-    void ReloadSpeedLevelExpInner(int v) noexcept { _reloadSpeedLevelExpInner = v; }
-    [[nodiscard]] int ReloadSpeedLevelExpMax() const noexcept { return _reloadSpeedLevelExpMax; }
-    void ReloadSpeedLevelExpMax(int v) noexcept { _reloadSpeedLevelExpMax = v; }
-    [[nodiscard]] int AimSpeedLevelExp() const noexcept { return _aimSpeedLevelExp; }
-    void AimSpeedLevelExp(int v) noexcept { _aimSpeedLevelExp = v; }
-    [[nodiscard]] int AimSpeedLevelExpMax() const noexcept { return _aimSpeedLevelExpMax; }
-    void AimSpeedLevelExpMax(int v) noexcept { _aimSpeedLevelExpMax = v; }
-    [[nodiscard]] int AimSpeedLevelExpInner() const noexcept { return _aimSpeedLevelExpInner; }
-    void AimSpeedLevelExpInner(int v) noexcept { _aimSpeedLevelExpInner = v; }
-    [[nodiscard]] int DamageLevelExp() const noexcept { return _damageLevelExp; }
-    void DamageLevelExp(int v) noexcept { _damageLevelExp = v; }
-    [[nodiscard]] int DamageLevelExpMax() const noexcept { return _damageLevelExpMax; }
-    void DamageLevelExpMax(int v) noexcept { _damageLevelExpMax = v; }
-    [[nodiscard]] int DamageLevelExpInner() const noexcept { return _damageLevelExpInner; }
-    void DamageLevelExpInner(int v) noexcept { _damageLevelExpInner = v; }
-    [[nodiscard]] int HealLevelExp() const noexcept { return _healLevelExp; }
-    void HealLevelExp(int v) noexcept { _healLevelExp = v; }
-    [[nodiscard]] int HealLevelExpMax() const noexcept { return _healLevelExpMax; }
-    void HealLevelExpMax(int v) noexcept { _healLevelExpMax = v; }
-    [[nodiscard]] int HealLevelExpInner() const noexcept { return _healLevelExpInner; }
-    void HealLevelExpInner(int v) noexcept { _healLevelExpInner = v; }
-    [[nodiscard]] float MultiMoney() const noexcept { return _multiMoney; }
-    void MultiMoney(float v) noexcept { _multiMoney = v; }
+    [[nodiscard]] int BulletRifl() const noexcept { return _saveGame.bulletRifl; }
+    void BulletRifl(int v) noexcept { _saveGame.bulletRifl = v; }
+    [[nodiscard]] const std::vector<std::string>& QueueBandle() const noexcept {
+        return savedList(_saveGame.queueBandle);
+    }
+    void QueueBandle(std::vector<std::string> v) { _saveGame.queueBandle = std::move(v); }
+    [[nodiscard]] float AimSpeed() const noexcept { return _saveGame.aimSpeed; }
+    void AimSpeed(float v) noexcept { _saveGame.aimSpeed = v; }
+    [[nodiscard]] float ReloadSpeed() const noexcept { return _saveGame.reloadSpeed; }
+    void ReloadSpeed(float v) noexcept { _saveGame.reloadSpeed = v; }
+    [[nodiscard]] int ReloadSpeedLevel() const noexcept { return _saveGame.reloadSpeedLevel; }
+    void ReloadSpeedLevel(int v) noexcept { _saveGame.reloadSpeedLevel = v; }
+    [[nodiscard]] int AimSpeedLevel() const noexcept { return _saveGame.aimSpeedLevel; }
+    void AimSpeedLevel(int v) noexcept { _saveGame.aimSpeedLevel = v; }
+    [[nodiscard]] int HeroHealthLevel() const noexcept { return _saveGame.heroHealthLevel; }
+    void HeroHealthLevel(int v) noexcept { _saveGame.heroHealthLevel = v; }
+    [[nodiscard]] int HeroDamageLevel() const noexcept { return _saveGame.heroDamageLevel; }
+    void HeroDamageLevel(int v) noexcept { _saveGame.heroDamageLevel = v; }
+    [[nodiscard]] int ReloadSpeedLevelExp() const noexcept { return _saveGame.reloadSpeedLevelExp; }
+    void ReloadSpeedLevelExp(int v) noexcept { _saveGame.reloadSpeedLevelExp = v; }
+    [[nodiscard]] int ReloadSpeedLevelExpInner() const noexcept { return _saveGame.reloadSpeedLevelExpInner; }
+    void ReloadSpeedLevelExpInner(int v) noexcept { _saveGame.reloadSpeedLevelExpInner = v; }
+    [[nodiscard]] int ReloadSpeedLevelExpMax() const noexcept { return _saveGame.reloadSpeedLevelExpMax; }
+    void ReloadSpeedLevelExpMax(int v) noexcept { _saveGame.reloadSpeedLevelExpMax = v; }
+    [[nodiscard]] int AimSpeedLevelExp() const noexcept { return _saveGame.aimSpeedLevelExp; }
+    void AimSpeedLevelExp(int v) noexcept { _saveGame.aimSpeedLevelExp = v; }
+    [[nodiscard]] int AimSpeedLevelExpMax() const noexcept { return _saveGame.aimSpeedLevelExpMax; }
+    void AimSpeedLevelExpMax(int v) noexcept { _saveGame.aimSpeedLevelExpMax = v; }
+    [[nodiscard]] int AimSpeedLevelExpInner() const noexcept { return _saveGame.aimSpeedLevelExpInner; }
+    void AimSpeedLevelExpInner(int v) noexcept { _saveGame.aimSpeedLevelExpInner = v; }
+    [[nodiscard]] int DamageLevelExp() const noexcept { return _saveGame.damageLevelExp; }
+    void DamageLevelExp(int v) noexcept { _saveGame.damageLevelExp = v; }
+    [[nodiscard]] int DamageLevelExpMax() const noexcept { return _saveGame.damageLevelExpMax; }
+    void DamageLevelExpMax(int v) noexcept { _saveGame.damageLevelExpMax = v; }
+    [[nodiscard]] int DamageLevelExpInner() const noexcept { return _saveGame.damageLevelExpInner; }
+    void DamageLevelExpInner(int v) noexcept { _saveGame.damageLevelExpInner = v; }
+    [[nodiscard]] int HealLevelExp() const noexcept { return _saveGame.healLevelExp; }
+    void HealLevelExp(int v) noexcept { _saveGame.healLevelExp = v; }
+    [[nodiscard]] int HealLevelExpMax() const noexcept { return _saveGame.healLevelExpMax; }
+    void HealLevelExpMax(int v) noexcept { _saveGame.healLevelExpMax = v; }
+    [[nodiscard]] int HealLevelExpInner() const noexcept { return _saveGame.healLevelExpInner; }
+    void HealLevelExpInner(int v) noexcept { _saveGame.healLevelExpInner = v; }
+    [[nodiscard]] float MultiMoney() const noexcept { return _saveGame.multiMoney; }
+    void MultiMoney(float v) noexcept { _saveGame.multiMoney = v; }
     [[nodiscard]] bool IsBoss() const noexcept { return _isBoss; }
     void IsBoss(bool v) noexcept { _isBoss = v; }
-    [[nodiscard]] int LevelCountForAds() const noexcept { return _levelCountForAds; }
+    [[nodiscard]] int LevelCountForAds() const noexcept { return _saveGame.levelCountForAds; }
     [[nodiscard]] bool IsAttempt() const noexcept { return _isAttempt; }
     [[nodiscard]] engine::Ref<game::HeroController> HeroController() const noexcept { return _hc; }
     [[nodiscard]] engine::Ref<CameraControll> CameraController() const noexcept { return _camContr; }
-    [[nodiscard]] int MaxHPHero() const noexcept { return maxHPHero; }
+    [[nodiscard]] int MaxHPHero() const noexcept { return _saveGame.heroHealth; }
+    void MaxHPHero(int v) noexcept { _saveGame.heroHealth = v; }
+    [[nodiscard]] int DamageHero() const noexcept { return _saveGame.heroDamage; }
+    void DamageHero(int v) noexcept { _saveGame.heroDamage = v; }
     [[nodiscard]] int StartHeroDamage() const noexcept { return startHeroDamage; }
     [[nodiscard]] int StartHeroHealth() const noexcept { return startHeroHealth; }
     [[nodiscard]] const std::vector<engine::Ref<WaveManager>>& EnemiesPacks() const noexcept { return enemiesPacks; }
@@ -301,7 +325,7 @@ public:
     [[nodiscard]] int CountEnemy() const noexcept { return _countEnemy; }
     [[nodiscard]] int CountKillEnemy() const noexcept { return _countKillEnemy; }
     [[nodiscard]] float EnemyMidleDistance() const noexcept { return enemyMidleDistance; }
-    [[nodiscard]] Save& GetSave() noexcept { return _saveGame; }
+    [[nodiscard]] const Save& GetSave() const noexcept { return _saveGame; }
     [[nodiscard]] int HeadShotCount() const noexcept { return _headShot; }
     [[nodiscard]] SaveArcade& GetSaveArcade() noexcept { return _saveArcade; }
 
@@ -331,8 +355,6 @@ public:
     int maxHPEnemy = 100;
     int damageEnemy = 20;
     int BossMaxHPEnemy = 500;
-    int maxHPHero = 100;
-    int damageHero = 80;
     float timeToDamage = 0.0f;
     std::vector<engine::PrefabRef> allHeroHadMaterial; // hat template per hat-and-outfit skin
     std::vector<std::string> allHeroCloathText;        // outfit texture name per skin
@@ -346,17 +368,11 @@ public:
     engine::Sequence slowMoSequence;
     bool pause = false;
     engine::Ref<engine::AudioSource> backGraundMusic;
-    bool setGDPR = false;
-    bool adsOff = false;
-    bool isHealUpdateBundle = false;
-    bool isReloadUpdateBundle = false;
-    bool isHealUpdateInUpdateWindows = false;
-    std::string CurrCostUpdate;
-    std::string LastCostUpdate;
     bool SlowBulletStart = false;
     bool SlowBulletBonusLevelStart = false;
-    int startHeroDamage = 0;
-    int startHeroHealth = 0;
+    // The scene's hero values ("damageHero", "maxHPHero" in the scene file); the record's replace them in play.
+    int startHeroDamage = 80;
+    int startHeroHealth = 100;
 
 private:
     void countEnemies();
@@ -382,30 +398,25 @@ private:
     engine::Routine moneyGiftLabel(int amount);
     void TryShowPopalSlowBullet();
     [[nodiscard]] bool levelCameraEnded() const;
-    void mirrorFromRecord();
-    void mirrorToRecord();
+    // Views of record members that a file may hold as null; repair() fills them, so the empty value is a fallback.
+    [[nodiscard]] static const std::vector<bool>& savedArray(const std::optional<std::vector<bool>>& array) noexcept;
+    [[nodiscard]] static const std::vector<std::string>&
+    savedList(const std::optional<std::vector<std::string>>& list) noexcept;
+    [[nodiscard]] static const std::string& savedText(const Text& text) noexcept;
     [[nodiscard]] EventParams commonFinishParams(int levelNumber, std::string_view result, int progress) const;
 
     float _timeToDamageHero = 0.0f;
-    float _timeToDamageHeroHelp = 0.0f;
     engine::Ref<game::HeroController> _hc;
     engine::Ref<game::MainUI> _mainUI;
     engine::Ref<CameraControll> _camContr;
     engine::Ref<CameraControllFps> _camFPSContr;
     engine::Ref<MaxAds> _ads;
-    int _money = 0;
-    int _currLevel = 1;
     int _moneyForLevel = 100;
     int _tempMoney = 0;
     int _headShot = 0;
     int _maxLevel = 0;
-    int _levelCountForAds = 0;
     int _continueThisLevel = 0;
-    bool _musicEnable = true;
-    bool _vibroEnable = true;
-    float _multiMoney = 0.0f;
     int _countAmo = 0;
-    bool _winLevelForQuest = false;
     engine::Ref<engine::GameObject> _targetObj;
     bool _targetDead = false;
     bool _civilDead = false;
@@ -415,42 +426,9 @@ private:
     bool _isAttempt = false;
     int _countEnemy = 0;
     int _countKillEnemy = 0;
-    int _bulletRifl = 0;
-    std::vector<bool> _openSkinPers;
-    std::vector<bool> _openSkinRiffle;
-    std::vector<bool> _openSkinRiffleThreeSlot;
-    std::vector<bool> _openSkinPersThreeSlot;
-    std::vector<bool> _openSkinFace;
-    int _currSkinPers = 0;
-    int _currSkinRiffle = 0;
-    int _currFace = -1;
-    std::string _timeToCloseStar;
-    bool _closeStar = false;
-    bool _doNotShowStar = false;
-    bool _showAdsXX = false;
-    bool _canShowRateIs = false;
-    Save _saveGame;
+    Save _saveGame; // the saved progress; what is not in it is this level's alone
     SaveArcade _saveArcade;
     float _timerLevelPlay = 0.0f;
-    std::vector<std::string> _queueBandle;
-    float _aimSpeed = 0.0f;
-    float _reloadSpeed = 0.0f;
-    int _reloadSpeedLevel = 0;
-    int _aimSpeedLevel = 0;
-    int _heroHealthLevel = 0;
-    int _heroDamageLevel = 0;
-    int _reloadSpeedLevelExp = 0;
-    int _reloadSpeedLevelExpInner = 0;
-    int _reloadSpeedLevelExpMax = 0;
-    int _aimSpeedLevelExp = 0;
-    int _aimSpeedLevelExpMax = 0;
-    int _aimSpeedLevelExpInner = 0;
-    int _damageLevelExp = 0;
-    int _damageLevelExpMax = 0;
-    int _damageLevelExpInner = 0;
-    int _healLevelExp = 0;
-    int _healLevelExpMax = 0;
-    int _healLevelExpInner = 0;
     std::vector<engine::Ref<Human>> _allEnemy;
     engine::Ref<Human> _bossObj;
     std::vector<glm::vec3> _headShotSlowCache;

@@ -104,13 +104,13 @@ std::int64_t GameController::levelTimeSeconds() const noexcept {
 }
 
 void GameController::SendEventTechnicalStart() {
-    SendEvent("technical", {{"step_name", std::to_string(_currLevel) + "_startLevel"},
-                            {"first_start", std::string(_currLevel == 1 ? "1" : "0")}});
+    SendEvent("technical", {{"step_name", std::to_string(_saveGame.currLevel) + "_startLevel"},
+                            {"first_start", std::string(_saveGame.currLevel == 1 ? "1" : "0")}});
 }
 
 void GameController::SendEventTechnicalEnd(int levelNumber) {
     SendEvent("technical", {{"step_name", std::to_string(levelNumber) + "_endLevel"},
-                            {"first_start", std::string(_currLevel == 1 ? "1" : "0")}});
+                            {"first_start", std::string(_saveGame.currLevel == 1 ? "1" : "0")}});
 }
 
 void GameController::SendEventLevelStart() {
@@ -120,15 +120,15 @@ void GameController::SendEventLevelStart() {
         SendEvent("curve_bullet_start", {{"level_number", number(curveLevel)},
                                          {"level_name", levelName()},
                                          {"level_type", std::string("curve")},
-                                         {"level_count", number(_levelCountForAds)},
+                                         {"level_count", number(_saveGame.levelCountForAds)},
                                          {"level_loop", number(StaticSetting::GetLoopCountCurve(curveLevel))}});
         return;
     }
-    SendEvent("level_start", {{"level_number", number(_currLevel)},
+    SendEvent("level_start", {{"level_number", number(_saveGame.currLevel)},
                               {"level_name", levelName()},
                               {"level_type", levelType()},
-                              {"level_count", number(_levelCountForAds)},
-                              {"level_loop", number(StaticSetting::getLoopCount(_currLevel))}});
+                              {"level_count", number(_saveGame.levelCountForAds)},
+                              {"level_loop", number(StaticSetting::getLoopCount(_saveGame.currLevel))}});
 }
 
 GameController::EventParams GameController::commonFinishParams(int levelNumber, std::string_view result,
@@ -138,9 +138,9 @@ GameController::EventParams GameController::commonFinishParams(int levelNumber, 
             {"level_name", levelName()},
             {"result", std::string(result)},
             {"time", levelTimeSeconds()},
-            {"level_count", number(_levelCountForAds)},
-            {"level_loop",
-             number(curve ? StaticSetting::GetLoopCountCurve(levelNumber) : StaticSetting::getLoopCount(_currLevel))},
+            {"level_count", number(_saveGame.levelCountForAds)},
+            {"level_loop", number(curve ? StaticSetting::GetLoopCountCurve(levelNumber)
+                                        : StaticSetting::getLoopCount(_saveGame.currLevel))},
             {"progress", number(progress)},
             {"continue", number(_continueThisLevel)},
             {"level_type", curve ? std::string("curve") : levelType()}};
@@ -155,7 +155,7 @@ void GameController::SendEventLevelFinishWin() {
         SendEvent("curve_bullet_finish", commonFinishParams(curveLevel, "win", 100));
         return;
     }
-    SendEvent("level_finish", commonFinishParams(_currLevel - 1, "win", 100));
+    SendEvent("level_finish", commonFinishParams(_saveGame.currLevel - 1, "win", 100));
 }
 
 void GameController::SendEventLevelFinishRestart() {
@@ -169,7 +169,7 @@ void GameController::SendEventLevelFinishRestart() {
     const char* result = _loseEscape                                               ? "lose_escape"
                          : (heroController != nullptr && heroController->IsDead()) ? "lose_kill"
                                                                                    : "restart";
-    SendEvent("level_finish", commonFinishParams(_currLevel, result, getProcentProgress()));
+    SendEvent("level_finish", commonFinishParams(_saveGame.currLevel, result, getProcentProgress()));
 }
 
 void GameController::SendEventSoftCurrency(std::string_view category, std::string_view itemId, int amount) {
@@ -190,15 +190,15 @@ void GameController::SendEventInterstitialStarted(std::string_view placement) {
 }
 
 void GameController::SendEventInterstitialWatch(std::string_view placement, std::string_view result) {
-    const int levelNumber = placement == "win_next_level" ? _currLevel - 1 : _currLevel;
+    const int levelNumber = placement == "win_next_level" ? _saveGame.currLevel - 1 : _saveGame.currLevel;
     SendEvent("video_ads_watch", {{"ad_type", std::string("interstitial")},
                                   {"placement", std::string(placement)},
                                   {"result", std::string(result)},
                                   {"connection", std::string("1")},
                                   {"level_number", number(levelNumber)},
                                   {"level_name", levelName()},
-                                  {"level_count", number(_levelCountForAds)},
-                                  {"level_loop", number(StaticSetting::getLoopCount(_currLevel))},
+                                  {"level_count", number(_saveGame.levelCountForAds)},
+                                  {"level_loop", number(StaticSetting::getLoopCount(_saveGame.currLevel))},
                                   {"level_type", levelType()}});
 }
 

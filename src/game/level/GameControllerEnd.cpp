@@ -80,7 +80,7 @@ void GameController::win() {
     if (ui != nullptr) {
         ui->blockRestart();
     }
-    _timeToDamageHeroHelp = 0.0f;
+    _saveGame.timeToDamageHeroHelp = 0.0f;
     _levelWIN = true;
 
     if (gameType == GameTypes::SlowBullet) {
@@ -88,24 +88,24 @@ void GameController::win() {
         SendEventLevelFinishWin();
         slowBulletWinStep();
     } else {
-        _currLevel = plusOne(_currLevel);
+        _saveGame.currLevel = plusOne(_saveGame.currLevel);
         if (!_saveGame.FirstCurveBulletStart) {
             _saveGame.PlayPopUpSlowBulletNew = minusOne(_saveGame.PlayPopUpSlowBulletNew);
         }
         _saveGame.ShowPopapBigLater = plusOne(_saveGame.ShowPopapBigLater);
     }
-    if (_currLevel > StaticSetting::LevelToOpenArcade) {
+    if (_saveGame.currLevel > StaticSetting::LevelToOpenArcade) {
         _saveGame.LevelWinArcadeCount = plusOne(_saveGame.LevelWinArcadeCount);
     }
     if (gameType == GameTypes::Sniper) {
         _saveGame.SlowBulletCinemaCountLevelShot = minusOne(_saveGame.SlowBulletCinemaCountLevelShot);
     }
-    _winLevelForQuest = true;
+    _saveGame.winLevelForQuest = true;
 
-    int reward = StaticSetting::getMoneyForLevel(_moneyForLevel, _multiMoney);
+    int reward = StaticSetting::getMoneyForLevel(_moneyForLevel, _saveGame.multiMoney);
     if (gameType != GameTypes::Bonus) {
         const RiflesTemplates* table = RiflesTemplates::Instance.get();
-        const HeroRifles* rifle = table != nullptr ? table->GetRifle(_currSkinRiffle) : nullptr;
+        const HeroRifles* rifle = table != nullptr ? table->GetRifle(_saveGame.currSkinRiffle) : nullptr;
         const float factor = rifle != nullptr ? rifle->bonusReward : 1.0f;
         // The product stays a float, as the design computes it, and rounds half to even.
         const std::int64_t scaled = roundHalfToEven(static_cast<double>(factor * static_cast<float>(reward)));
@@ -130,7 +130,7 @@ void GameController::win() {
     if (!cameraEnded) {
         endedWithoutCamera_ = true;
     }
-    _multiMoney += 0.5f;
+    _saveGame.multiMoney += 0.5f;
     if (gameType != GameTypes::SlowBullet) {
         SendEventLevelFinishWin();
     }
@@ -149,7 +149,7 @@ void GameController::slowBulletWinStep() {
         if (queue.empty()) {
             const int next = plusOne(played);
             _saveGame.CurrentSlowBulletLevel = next;
-            const int openAt = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(_currLevel) +
+            const int openAt = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(_saveGame.currLevel) +
                                                                            StaticSetting::SlowBulletAddNewLevelCount,
                                                                        std::numeric_limits<int>::max()));
             // The scene name comes from the curved-bullet level table once the curved levels bring it.
@@ -187,7 +187,7 @@ void GameController::lose() {
     }
     playSound2D("sound/other/lose");
     // The next try of any level gives the hero a little more time before enemy fire hurts.
-    _timeToDamageHeroHelp = 0.6f;
+    _saveGame.timeToDamageHeroHelp = 0.6f;
     saveGame();
 }
 
@@ -268,7 +268,7 @@ void GameController::restart(bool /*sendEvent*/) {
     // The curved bullet's own restart stop joins here once the curved-bullet flight exists.
     SendEventLevelFinishRestart();
     MaxAds* ads = _ads.get();
-    if (_currLevel > kInterstitialFromLevel && getInterstetionAdsTime() && ads != nullptr &&
+    if (_saveGame.currLevel > kInterstitialFromLevel && getInterstetionAdsTime() && ads != nullptr &&
         ads->showInterstitial("lose_level")) {
         waitForInterstitial("lose_level", [this] { restartStart(); });
         return;
@@ -278,7 +278,7 @@ void GameController::restart(bool /*sendEvent*/) {
 
 void GameController::restartStart() {
     LostTryMarker::place();
-    SendEventTechnicalEnd(_currLevel);
+    SendEventTechnicalEnd(_saveGame.currLevel);
     // Between frames the load runs inside this call: nothing may touch the controller after it.
     engine::SceneManager::loadScene(engine::SceneManager::activeScene().buildIndex);
 }
@@ -304,7 +304,7 @@ void GameController::winBtn() {
     nextLevelStarted_ = true;
     LostTryMarker::remove();
     MaxAds* ads = _ads.get();
-    if (_currLevel > kInterstitialFromLevel && getInterstetionAdsTime() && ads != nullptr &&
+    if (_saveGame.currLevel > kInterstitialFromLevel && getInterstetionAdsTime() && ads != nullptr &&
         ads->showInterstitial("win_next_level")) {
         waitForInterstitial("win_next_level", [this] { rateRule(); });
         return;
@@ -313,8 +313,9 @@ void GameController::winBtn() {
 }
 
 void GameController::rateRule() {
-    if (!_doNotShowStar &&
-        rateWindowDue(_currLevel, _closeStar, _timeToCloseStar, engine::Platform::current().utcNow())) {
+    if (!_saveGame.doNotShowStar &&
+        rateWindowDue(_saveGame.currLevel, _saveGame.closeStar, savedText(_saveGame.timeToCloseStar),
+                      engine::Platform::current().utcNow())) {
         // The window's answer (rate or rateClose) goes on to the next level.
         if (game::MainUI* ui = _mainUI.get(); ui != nullptr && ui->showStartWindows()) {
             return;
@@ -351,7 +352,7 @@ bool GameController::rateWindowDue(int level, bool closeStar, std::string_view c
 }
 
 void GameController::rate(int starCount) {
-    _doNotShowStar = true;
+    _saveGame.doNotShowStar = true;
     saveGame();
     if (starCount == 5) {
         engine::Platform& platform = engine::Platform::current();
@@ -362,26 +363,26 @@ void GameController::rate(int starCount) {
 
 void GameController::rateClose() {
     SendEventRateUsRefused();
-    _timeToCloseStar = std::to_string(utcTicks(engine::Platform::current().utcNow()));
-    _closeStar = true;
+    _saveGame.timeToCloseStar = std::to_string(utcTicks(engine::Platform::current().utcNow()));
+    _saveGame.closeStar = true;
     saveGame();
     winAndLoadScreen();
 }
 
 void GameController::doNotStartTrue() {
-    _doNotShowStar = true;
+    _saveGame.doNotShowStar = true;
     saveGame();
 }
 
 void GameController::winAndLoadScreen() {
-    SendEventTechnicalEnd(_currLevel - 1);
+    SendEventTechnicalEnd(_saveGame.currLevel - 1);
     // Between frames the load runs inside this call: nothing may touch the controller after it.
-    engine::SceneManager::loadScene(StaticSetting::sceneIndexForLevel(_currLevel));
+    engine::SceneManager::loadScene(StaticSetting::sceneIndexForLevel(_saveGame.currLevel));
 }
 
 void GameController::developNexLevel() {
-    _currLevel = plusOne(_currLevel);
-    _multiMoney += 0.5f;
+    _saveGame.currLevel = plusOne(_saveGame.currLevel);
+    _saveGame.multiMoney += 0.5f;
     saveGame();
     winAndLoadScreen();
 }

@@ -40,8 +40,9 @@ bool inRange(int val, std::size_t count) noexcept {
     return val >= 0 && static_cast<std::size_t>(val) < count;
 }
 
-// Marks an ownership entry, growing an array that a damaged record left short.
-void own(std::vector<bool>& owned, int val, std::size_t count) {
+// Marks an ownership entry, making or growing an array that a damaged record left missing or short.
+void own(std::optional<std::vector<bool>>& array, int val, std::size_t count) {
+    std::vector<bool>& owned = array ? *array : array.emplace();
     if (owned.size() < count) {
         owned.resize(count);
     }
@@ -85,7 +86,7 @@ void upgradeWindowMessage(game::MainUI* ui, const char* method) {
 // --- Money -------------------------------------------------------------------------------------------------------
 
 void GameController::moneySpend(int amount, std::string_view events, std::string_view item) {
-    _money = saturate(static_cast<std::int64_t>(_money) - amount);
+    _saveGame.money = saturate(static_cast<std::int64_t>(_saveGame.money) - amount);
     saveGame();
     if (game::MainUI* ui = _mainUI.get()) {
         ui->spendMoneyUI(amount);
@@ -116,14 +117,14 @@ bool GameController::claimLevelReward(int total) {
         return false;
     }
     rewardClaimed_ = true;
-    _money = saturate(static_cast<std::int64_t>(_money) + total);
+    _saveGame.money = saturate(static_cast<std::int64_t>(_saveGame.money) + total);
     saveGame();
     return true;
 }
 
 void GameController::setAdsMoney() {
     // In the file before the label shows it, even if the label's wait never ends.
-    _money = saturate(static_cast<std::int64_t>(_money) + kFreeMoney);
+    _saveGame.money = saturate(static_cast<std::int64_t>(_saveGame.money) + kFreeMoney);
     saveGame();
     startRoutine(moneyGiftLabel(kFreeMoney));
 }
@@ -142,8 +143,8 @@ void GameController::setSkinPers(int val) {
         MyDebug::LogError("Hat skin " + std::to_string(val) + " does not exist");
         return;
     }
-    own(_openSkinPers, val, Save::SkinPersCount);
-    _currSkinPers = val;
+    own(_saveGame.openSkinPers, val, Save::SkinPersCount);
+    _saveGame.currSkinPers = val;
     saveGame();
     swichHeroAndSkin();
 }
@@ -153,7 +154,7 @@ void GameController::swichSkinPers(int val) {
         MyDebug::LogError("Hat skin " + std::to_string(val) + " does not exist");
         return;
     }
-    _currSkinPers = val;
+    _saveGame.currSkinPers = val;
     saveGame();
     swichHeroAndSkin();
 }
@@ -163,8 +164,8 @@ void GameController::OpenFace(int val) {
         MyDebug::LogError("Face " + std::to_string(val) + " does not exist");
         return;
     }
-    own(_openSkinFace, val, Save::FaceCount);
-    _currFace = val;
+    own(_saveGame.openSkinFace, val, Save::FaceCount);
+    _saveGame.currFace = val;
     saveGame();
 }
 
@@ -174,7 +175,7 @@ void GameController::SwichFace(int val) {
         MyDebug::LogError("Face " + std::to_string(val) + " does not exist");
         return;
     }
-    _currFace = val;
+    _saveGame.currFace = val;
     saveGame();
 }
 
@@ -184,11 +185,11 @@ void GameController::setSkinRiffle(int val) {
         return;
     }
     if (inRange(val, Save::SkinRiffleCount)) {
-        own(_openSkinRiffle, val, Save::SkinRiffleCount);
+        own(_saveGame.openSkinRiffle, val, Save::SkinRiffleCount);
     } else {
-        own(_openSkinRiffleThreeSlot, val - static_cast<int>(Save::SkinRiffleCount), Save::ThreeSlotCount);
+        own(_saveGame.openSkinRiffleThreeSlot, val - static_cast<int>(Save::SkinRiffleCount), Save::ThreeSlotCount);
     }
-    _currSkinRiffle = val;
+    _saveGame.currSkinRiffle = val;
     saveGame();
     swichHeroAndSkin();
 }
@@ -198,7 +199,7 @@ void GameController::swichSkinRiffle(int val) {
         MyDebug::LogError("Rifle " + std::to_string(val) + " does not exist");
         return;
     }
-    _currSkinRiffle = val;
+    _saveGame.currSkinRiffle = val;
     saveGame();
     swichHeroAndSkin();
 }
@@ -219,23 +220,23 @@ void GameController::dressHat() {
     const game::HeroController* heroController = _hc.get();
     const engine::GameObject* holder = heroController != nullptr ? heroController->hat.get() : nullptr;
     if (engine::Transform* hats = holder != nullptr ? holder->transform().find("Hats") : nullptr) {
-        if (inRange(_currSkinPers, allHeroHadMaterial.size())) {
-            replaceFirstChild(*hats, allHeroHadMaterial[static_cast<std::size_t>(_currSkinPers)]);
+        if (inRange(_saveGame.currSkinPers, allHeroHadMaterial.size())) {
+            replaceFirstChild(*hats, allHeroHadMaterial[static_cast<std::size_t>(_saveGame.currSkinPers)]);
         } else {
-            MyDebug::LogError("No hat template for skin " + std::to_string(_currSkinPers));
+            MyDebug::LogError("No hat template for skin " + std::to_string(_saveGame.currSkinPers));
         }
     }
 
     const engine::GameObject* heroObject = hero.get();
     const engine::Transform* body = heroObject != nullptr ? heroObject->transform().find("fbi") : nullptr;
     auto* skin = body != nullptr ? body->gameObject().getComponent<engine::SkinnedMeshRenderer>() : nullptr;
-    if (skin == nullptr || !inRange(_currSkinPers, allHeroCloathText.size())) {
+    if (skin == nullptr || !inRange(_saveGame.currSkinPers, allHeroCloathText.size())) {
         return;
     }
     const std::vector<std::shared_ptr<engine::Material>>& materials = skin->materials();
     if (materials.size() > 1 && materials[1]) {
-        materials[1]->setTexture("_MainTex",
-                                 engine::Texture::find(allHeroCloathText[static_cast<std::size_t>(_currSkinPers)]));
+        materials[1]->setTexture(
+            "_MainTex", engine::Texture::find(allHeroCloathText[static_cast<std::size_t>(_saveGame.currSkinPers)]));
     }
 }
 
@@ -246,9 +247,9 @@ void GameController::dressRifle() {
         return;
     }
     const RiflesTemplates* table = RiflesTemplates::Instance.get();
-    const HeroRifles* row = table != nullptr ? table->GetRifle(_currSkinRiffle) : nullptr;
+    const HeroRifles* row = table != nullptr ? table->GetRifle(_saveGame.currSkinRiffle) : nullptr;
     if (row == nullptr) {
-        MyDebug::LogError("No rifle row for rifle " + std::to_string(_currSkinRiffle));
+        MyDebug::LogError("No rifle row for rifle " + std::to_string(_saveGame.currSkinRiffle));
         return;
     }
     replaceFirstChild(holder->transform(), row->weaponPrefab);
@@ -258,17 +259,19 @@ void GameController::dressRifle() {
 
 void GameController::setSkillUpdate(std::string_view name, float val) {
     if (name == "heal") {
-        maxHPHero = saturate(static_cast<std::int64_t>(maxHPHero) + truncated(val));
-        _heroHealthLevel = saturate(static_cast<std::int64_t>(_heroHealthLevel) + 1);
+        _saveGame.heroHealth = saturate(static_cast<std::int64_t>(_saveGame.heroHealth) + truncated(val));
+        _saveGame.heroHealthLevel = saturate(static_cast<std::int64_t>(_saveGame.heroHealthLevel) + 1);
     } else if (name == "damage") {
-        damageHero = saturate(static_cast<std::int64_t>(damageHero) + truncated(val));
-        _heroDamageLevel = saturate(static_cast<std::int64_t>(_heroDamageLevel) + 1);
+        _saveGame.heroDamage = saturate(static_cast<std::int64_t>(_saveGame.heroDamage) + truncated(val));
+        _saveGame.heroDamageLevel = saturate(static_cast<std::int64_t>(_saveGame.heroDamageLevel) + 1);
     } else if (name == "reload") {
-        _reloadSpeed = std::clamp(_reloadSpeed + (_reloadSpeedLevel < 11 ? 0.096f : 0.064f), 1.0f, 2.6f);
-        _reloadSpeedLevel = saturate(static_cast<std::int64_t>(_reloadSpeedLevel) + 1);
+        _saveGame.reloadSpeed =
+            std::clamp(_saveGame.reloadSpeed + (_saveGame.reloadSpeedLevel < 11 ? 0.096f : 0.064f), 1.0f, 2.6f);
+        _saveGame.reloadSpeedLevel = saturate(static_cast<std::int64_t>(_saveGame.reloadSpeedLevel) + 1);
     } else if (name == "aim") {
-        _aimSpeed = std::clamp(_aimSpeed - (_aimSpeedLevel < 11 ? 1.5f : 0.5f), 10.0f, 30.0f);
-        _aimSpeedLevel = saturate(static_cast<std::int64_t>(_aimSpeedLevel) + 1);
+        _saveGame.aimSpeed =
+            std::clamp(_saveGame.aimSpeed - (_saveGame.aimSpeedLevel < 11 ? 1.5f : 0.5f), 10.0f, 30.0f);
+        _saveGame.aimSpeedLevel = saturate(static_cast<std::int64_t>(_saveGame.aimSpeedLevel) + 1);
     }
 }
 
@@ -290,8 +293,8 @@ void GameController::setHealOrDamageAdsComplite() {
 }
 
 void GameController::setBulletComplite() {
-    _bulletRifl =
-        std::clamp(saturate(static_cast<std::int64_t>(_bulletRifl) + 1), kBulletFloor, StaticSetting::MaxBulletLevel);
+    _saveGame.bulletRifl = std::clamp(saturate(static_cast<std::int64_t>(_saveGame.bulletRifl) + 1), kBulletFloor,
+                                      StaticSetting::MaxBulletLevel);
     saveGame();
     if (game::MainUI* ui = _mainUI.get()) {
         ui->bulletAdsComplite();
@@ -305,7 +308,7 @@ void GameController::setBandleRevart() {
 }
 
 void GameController::saveShowAds(bool val) {
-    _showAdsXX = val;
+    _saveGame.showAdsXX = val;
     saveGame();
 }
 

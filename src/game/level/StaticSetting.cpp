@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace game {
 
@@ -182,7 +183,11 @@ std::string StaticSetting::getCostUpdate(int curLevel) {
         MyDebug::LogError("getCostUpdate: no level controller or biome setting; quoting the first price");
         return costUpdateFor(1, {}, {}).current;
     }
-    std::string price = getCostUpdate(curLevel, *biom, controller->CurrCostUpdate, controller->LastCostUpdate);
+    std::string current = controller->CurrCostUpdate();
+    std::string previous = controller->LastCostUpdate();
+    std::string price = getCostUpdate(curLevel, *biom, current, previous);
+    controller->CurrCostUpdate(std::move(current));
+    controller->LastCostUpdate(std::move(previous));
     controller->saveGame();
     return price;
 }

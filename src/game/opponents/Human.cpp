@@ -918,7 +918,7 @@ int Human::heroDamagePower() const {
         return hero->GetDamagePower();
     }
     const GameController* controller = GameController::gameController.get();
-    return controller != nullptr ? controller->damageHero : 80;
+    return controller != nullptr ? controller->DamageHero() : 80;
 }
 
 void Human::describe(engine::ComponentDescriptor& descriptor) {

@@ -66,7 +66,7 @@ void MaxAds::Awake() {
 void MaxAds::Start() {
     _gc = GameController::gameController;
     if (const GameController* gc = controller()) {
-        _off = gc->adsOff;
+        _off = gc->AdsOff();
     }
     startPreBidNetwork();
 
@@ -337,7 +337,7 @@ void MaxAds::setOff(bool off) {
         sdk::Services::adMediation().hideBanner(bannerAdUnitId);
     }
     if (GameController* gc = controller()) {
-        gc->adsOff = off;
+        gc->AdsOff(off);
         gc->saveGame();
     }
 }

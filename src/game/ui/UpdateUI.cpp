@@ -351,7 +351,7 @@ void UpdateUI::activeUpdateWindowsHealOrDamage() {
     if (gc == nullptr) {
         return;
     }
-    const bool heal = gc->isHealUpdateInUpdateWindows;
+    const bool heal = gc->IsHealUpdateInUpdateWindows();
     engine::GameObject* shown = heal ? updateHeal.get() : updateDamge.get();
     setActive(shown, true);
     if (heal) {
@@ -361,7 +361,7 @@ void UpdateUI::activeUpdateWindowsHealOrDamage() {
     }
     // currLevel already holds the next level's number here.
     setText(textAt(shown, "UP_Button/MONEY_Text"), StaticSetting::getCostUpdate(gc->CurrLevel()));
-    gc->isHealUpdateInUpdateWindows = !heal;
+    gc->IsHealUpdateInUpdateWindows(!heal);
     gc->saveGame();
 }
 
@@ -383,7 +383,7 @@ int UpdateUI::heroHealth() const {
         return hero->GetHealth();
     }
     const GameController* gc = _gc.get();
-    return gc != nullptr ? gc->maxHPHero : 0;
+    return gc != nullptr ? gc->MaxHPHero() : 0;
 }
 
 int UpdateUI::heroDamage() const {
@@ -391,7 +391,7 @@ int UpdateUI::heroDamage() const {
         return hero->GetDamagePower();
     }
     const GameController* gc = _gc.get();
-    return gc != nullptr ? gc->damageHero : 0;
+    return gc != nullptr ? gc->DamageHero() : 0;
 }
 
 int UpdateUI::heroAmmo() const {

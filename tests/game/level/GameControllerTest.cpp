@@ -5,9 +5,16 @@
 #include "engine/audio/AudioSource.h"
 #include "game/opponents/WaveManager.h"
 #include "game/save/ProgressFile.h"
+#include "support/TestPaths.h"
+
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -281,10 +288,129 @@ TEST_F(GameControllerTest, RecordValuesReplaceTheSceneHeroValues) {
     ASSERT_TRUE(game::ProgressFile::write(game::ProgressFile::savePath(data.path()), record).empty());
     GameController& controller = makeController();
     EXPECT_EQ(controller.StartHeroDamage(), 80);
-    EXPECT_EQ(controller.damageHero, 120);
+    EXPECT_EQ(controller.DamageHero(), 120);
     EXPECT_EQ(controller.MaxHPHero(), 150);
     EXPECT_EQ(controller.CurrLevel(), 7);
     EXPECT_FLOAT_EQ(controller.TimeToDamageHero(), 2.4f);
+}
+
+// Values the other parts set through the properties are not written by the setter itself; the next save writes
+// them, and the next level's controller reads them back through the same properties.
+TEST_F(GameControllerTest, PropertiesReachTheFileAtTheNextSaveAndTheNextLevelReadsThemBack) {
+    struct Case {
+        const char* name;
+        std::function<void(GameController&)> set;
+        std::function<void(const game::Save&)> expectInFile;
+        std::function<void(const GameController&)> expectRead;
+    };
+    const std::vector<Case> cases = {
+        {"money", [](GameController& c) { c.Money(1234); }, [](const game::Save& s) { EXPECT_EQ(s.money, 1234); },
+         [](const GameController& c) { EXPECT_EQ(c.Money(), 1234); }},
+        {"level", [](GameController& c) { c.CurrLevel(9); }, [](const game::Save& s) { EXPECT_EQ(s.currLevel, 9); },
+         [](const GameController& c) { EXPECT_EQ(c.CurrLevel(), 9); }},
+        {"hero health", [](GameController& c) { c.MaxHPHero(130); },
+         [](const game::Save& s) { EXPECT_EQ(s.heroHealth, 130); },
+         [](const GameController& c) { EXPECT_EQ(c.MaxHPHero(), 130); }},
+        {"hero damage", [](GameController& c) { c.DamageHero(95); },
+         [](const game::Save& s) { EXPECT_EQ(s.heroDamage, 95); },
+         [](const GameController& c) { EXPECT_EQ(c.DamageHero(), 95); }},
+        {"upgrade offer", [](GameController& c) { c.IsHealUpdateInUpdateWindows(true); },
+         [](const game::Save& s) { EXPECT_TRUE(s.isHealUpdateInUpdateWindows); },
+         [](const GameController& c) { EXPECT_TRUE(c.IsHealUpdateInUpdateWindows()); }},
+        {"upgrade prices",
+         [](GameController& c) {
+             c.CurrCostUpdate("400");
+             c.LastCostUpdate("250");
+         },
+         [](const game::Save& s) {
+             EXPECT_EQ(s.currCostUpdata, "400");
+             EXPECT_EQ(s.lastCostUpdata, "250");
+         },
+         [](const GameController& c) {
+             EXPECT_EQ(c.CurrCostUpdate(), "400");
+             EXPECT_EQ(c.LastCostUpdate(), "250");
+         }},
+        {"aim speed and counter",
+         [](GameController& c) {
+             c.AimSpeed(22.5f);
+             c.AimSpeedLevelExpInner(3);
+         },
+         [](const game::Save& s) {
+             EXPECT_FLOAT_EQ(s.aimSpeed, 22.5f);
+             EXPECT_EQ(s.aimSpeedLevelExpInner, 3);
+         },
+         [](const GameController& c) {
+             EXPECT_FLOAT_EQ(c.AimSpeed(), 22.5f);
+             EXPECT_EQ(c.AimSpeedLevelExpInner(), 3);
+         }},
+        {"prize queue", [](GameController& c) { c.QueueBandle({"hat,2"}); },
+         [](const game::Save& s) { EXPECT_EQ(s.queueBandle, std::vector<std::string>{"hat,2"}); },
+         [](const GameController& c) { EXPECT_EQ(c.QueueBandle(), std::vector<std::string>{"hat,2"}); }},
+        {"rifles 12 to 17",
+         [](GameController& c) {
+             c.OpenSkinRiffleThreeSlot({false, true, false, false, false, false});
+         },
+         [](const game::Save& s) {
+             EXPECT_EQ(s.openSkinRiffleThreeSlot, (std::vector<bool>{false, true, false, false, false, false}));
+         },
+         [](const GameController& c) {
+             EXPECT_EQ(c.OpenSkinRiffleThreeSlot(), (std::vector<bool>{false, true, false, false, false, false}));
+         }},
+    };
+    const std::filesystem::path file = game::ProgressFile::savePath(data.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        engine::GameObject& first = engine::GameObject::create("GameController");
+        GameController& controller = first.addComponent<GameController>();
+        const game::Save before = game::ProgressFile::read<game::Save>(file).record;
+        c.set(controller);
+        EXPECT_EQ(game::ProgressFile::read<game::Save>(file).record, before) << "a property writes nothing itself";
+        controller.saveGame();
+        c.expectInFile(game::ProgressFile::read<game::Save>(file).record);
+        engine::destroy(first);
+        engine->step();
+
+        engine::GameObject& next = engine::GameObject::create("GameController");
+        c.expectRead(next.addComponent<GameController>());
+        engine::destroy(next);
+        engine->step();
+    }
+}
+
+// The scene file's hero values are the start values; the record's are the ones in play and in the file.
+TEST(GameControllerSceneTest, AuthoredHeroValuesAreTheStartValuesAndTheRecordsStayInPlay) {
+    sagebrush::test::TempDir dir;
+    const std::filesystem::path content = dir.path() / "content";
+    std::filesystem::create_directories(content / "scenes");
+    const auto write = [](const std::filesystem::path& file, const nlohmann::json& json) {
+        std::ofstream(file) << json.dump(2);
+    };
+    write(content / "build.json", {{"scenes", {{{"index", 0}, {"name", "level_1"}, {"file", "scenes/level_1.json"}}}}});
+    write(content / "scenes/level_1.json",
+          {{"objects",
+            {{{"name", "GameController"},
+              {"components", {{{"type", "GameController"}, {"maxHPHero", 140}, {"damageHero", 95}}}}}}}});
+    engine::Engine engine(engine::EngineConfig{content, dir.path() / "data"});
+    game::Save record;
+    record.heroHealth = 150;
+    record.heroDamage = 120;
+    const std::filesystem::path file = game::ProgressFile::savePath(dir.path() / "data");
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(game::ProgressFile::write(file, record).empty());
+
+    engine::SceneManager::loadScene(0);
+    engine.step();
+    GameController* controller = GameController::gameController.get();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->StartHeroHealth(), 140);
+    EXPECT_EQ(controller->StartHeroDamage(), 95);
+    EXPECT_EQ(controller->MaxHPHero(), 150);
+    EXPECT_EQ(controller->DamageHero(), 120);
+    controller->saveGame();
+    const game::Save saved = game::ProgressFile::read<game::Save>(file).record;
+    EXPECT_EQ(saved.heroHealth, 150);
+    EXPECT_EQ(saved.heroDamage, 120);
 }
 
 TEST_F(GameControllerTest, SlowMoValueScalesThePhysicsStep) {

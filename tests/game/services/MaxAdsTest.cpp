@@ -261,7 +261,7 @@ TEST_F(MaxAdsTest, InterstitialShownPausesTheMusicAndItsOutcomeReachesTheCaller)
 TEST_F(MaxAdsTest, AdsOffShowsNoInterstitialAndSendsNothing) {
     makeLoadedLevel();
     ads->setOff(true);
-    EXPECT_TRUE(controller->adsOff);
+    EXPECT_TRUE(controller->AdsOff());
     EXPECT_EQ(services.mediation->hiddenBanners(), std::vector<std::string>{settings.bannerAdUnitId});
     EXPECT_FALSE(ads->showInterstitial("win_next_level"));
     EXPECT_TRUE(analytics.events().empty());

@@ -80,13 +80,13 @@ TEST_F(UpdateUITest, StepsPerLevelGrowToSixAndTheBarShowsTheStepsDone) {
 // and money never goes below zero however low it starts.
 TEST_F(UpdateUITest, ShowingsAlternateAndSpendExactlyThePriceNeverBelowZero) {
     controller->Money(700);
-    bool offeredHeal = controller->isHealUpdateInUpdateWindows;
+    bool offeredHeal = controller->IsHealUpdateInUpdateWindows();
     int bought = 0;
     for (int showing = 0; showing < 12; ++showing) {
         SCOPED_TRACE(showing);
         controller->CurrLevel(controller->CurrLevel() + 1);
         UpdateUI& window = open();
-        EXPECT_NE(controller->isHealUpdateInUpdateWindows, offeredHeal) << "the flag flips at every showing";
+        EXPECT_NE(controller->IsHealUpdateInUpdateWindows(), offeredHeal) << "the flag flips at every showing";
         const std::string panel = offeredHeal ? "UpdateHeal" : "UpdateDamage";
         EXPECT_TRUE(at(panel)->activeSelf());
         EXPECT_FALSE(at(offeredHeal ? "UpdateDamage" : "UpdateHeal")->activeSelf());
@@ -123,11 +123,11 @@ TEST_F(UpdateUITest, ShowingsAlternateAndSpendExactlyThePriceNeverBelowZero) {
 }
 
 TEST_F(UpdateUITest, MoneyEqualToThePriceBuysAndOneLessOpensTheAdOffer) {
-    controller->isHealUpdateInUpdateWindows = true;
+    controller->IsHealUpdateInUpdateWindows(true);
     UpdateUI& window = open();
     const int cost = price("UpdateHeal");
     controller->Money(cost - 1);
-    const int health = controller->maxHPHero;
+    const int health = controller->MaxHPHero();
     window.updateHealBtn();
     EXPECT_EQ(controller->Money(), cost - 1);
     EXPECT_TRUE(at("NotMoney_window")->activeSelf());
@@ -137,11 +137,11 @@ TEST_F(UpdateUITest, MoneyEqualToThePriceBuysAndOneLessOpensTheAdOffer) {
     // The ad route: a reward reported twice grants one step.
     window.AdsHealOrDamgeComplited();
     window.AdsHealOrDamgeComplited();
-    EXPECT_EQ(controller->maxHPHero, health + 10);
+    EXPECT_EQ(controller->MaxHPHero(), health + 10);
     EXPECT_EQ(window.CostHeal(), 0) << "nothing spent on the ad route";
     EXPECT_FALSE(at("NotMoney_window")->activeSelf());
 
-    controller->isHealUpdateInUpdateWindows = true;
+    controller->IsHealUpdateInUpdateWindows(true);
     UpdateUI& again = open();
     controller->Money(price("UpdateHeal"));
     again.updateHealBtn();
@@ -187,7 +187,7 @@ TEST_F(UpdateUITest, LocksCountDownWhileNoAdIsReadyAndHoldAfterAPress) {
 TEST_F(UpdateUITest, CloseSendsOneEventWithWhatWasTaken) {
     controller->BulletRifl(12);
     controller->CountAmo(12);
-    controller->isHealUpdateInUpdateWindows = false;
+    controller->IsHealUpdateInUpdateWindows(false);
     controller->Money(100000);
     UpdateUI& window = open();
     EXPECT_FALSE(at("BulletPanel/Bullet/Bullet_Button")->activeSelf()) << "a full magazine hides the bullet offer";
