@@ -11,6 +11,7 @@
 #include "game/hero/CamShake.h"
 #include "game/hero/CameraControll.h"
 #include "game/hero/CameraControllFps.h"
+#include "game/hero/OperatorController.h"
 #include "game/hero/RecoilTemplates.h"
 #include "game/hero/RiflesTemplates.h"
 #include "game/level/EntitiesLocator.h"
@@ -19,25 +20,6 @@
 #include "game/level/StaticSetting.h"
 #include "game/opponents/RagdollController.h"
 #include "game/ui/MainUI.h"
-
-// The zoom, the hero's HUD bars, the weapons and the bonus-level hands are built by other parts of the game; the
-// hero reaches them through the operations they offer, so it works in any level that lacks one of them.
-#if __has_include("game/hero/OperatorController.h")
-#include "game/hero/OperatorController.h"
-#define SAGEBRUSH_HERO_HAS_OPERATOR 1
-#endif
-#if __has_include("game/ui/HeroHealBar.h")
-#include "game/ui/HeroHealBar.h"
-#define SAGEBRUSH_HERO_HAS_HEAL_BAR 1
-#endif
-#if __has_include("game/ui/HitBarUI.h")
-#include "game/ui/HitBarUI.h"
-#define SAGEBRUSH_HERO_HAS_HIT_BAR 1
-#endif
-#if __has_include("game/hero/CameraShake.h")
-#include "game/hero/CameraShake.h"
-#define SAGEBRUSH_HERO_HAS_CAMERA_SHAKE 1
-#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -61,127 +43,18 @@ int clampToInt(std::int64_t value) noexcept {
         std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// --- The aim rig ---------------------------------------------------------------------------------------------
-
-template <class Rig> bool rigReadyToAttack(const Rig& rig) {
-    if constexpr (requires { static_cast<bool>(rig.ReadyToAttack()); }) {
-        return rig.ReadyToAttack();
-    } else {
-        return false;
-    }
-}
-
-template <class Rig> bool rigAiming(const Rig& rig) {
-    if constexpr (requires { rig.OperState() == Rig::StateOperType::aiming; }) {
-        return rig.OperState() == Rig::StateOperType::aiming;
-    } else if constexpr (requires { rig.state == Rig::StateOperType::aiming; }) {
-        return rig.state == Rig::StateOperType::aiming;
-    } else {
-        return false;
-    }
-}
-
-template <class Rig> bool rigReloading(const Rig& rig) {
-    if constexpr (requires { static_cast<bool>(rig.IsReloadAmo()); }) {
-        return rig.IsReloadAmo();
-    } else {
-        return false;
-    }
-}
-
-template <class Rig> void rigReloadEnd(Rig& rig) {
-    if constexpr (requires { rig.reloadEnd(); }) {
-        rig.reloadEnd();
-    }
-}
-
-template <class Rig> void rigMoveToShootPos(Rig& rig) {
-    if constexpr (requires { rig.CameraMoveToShootPos(); }) {
-        rig.CameraMoveToShootPos();
-    }
-}
-
-template <class Rig> void rigHitShake(Rig& rig, const glm::vec3& from) {
-    if constexpr (requires { rig.HitHeroShakeDir(from); }) {
-        rig.HitHeroShakeDir(from);
-    }
-}
-
-// --- The level canvas ------------------------------------------------------------------------------------------
-
-template <class Screen> void screenSetAmo(Screen& screen, int count) {
-    if constexpr (requires { screen.setAmoUI(count); }) {
-        screen.setAmoUI(count);
-    }
-}
-
-template <class Screen> void screenReloadAmo(Screen& screen) {
-    if constexpr (requires { screen.reloadAmoUi(); }) {
-        screen.reloadAmoUi();
-    }
-}
-
-template <class Screen> engine::GameObject* screenHealthBar(const Screen& screen) {
-    if constexpr (requires { screen.shotWindows.get(); }) {
-        const auto* windows = screen.shotWindows.get();
-        if (windows == nullptr) {
-            return nullptr;
-        }
-        engine::Transform* health = windows->transform().find("Health");
-        return health != nullptr ? &health->gameObject() : nullptr;
-    } else {
-        return nullptr;
-    }
-}
-
-template <class Screen> void screenHitArrow(Screen& screen, const glm::vec3& from) {
-    if constexpr (requires { screen.hitBar.get()->Hit(from); }) {
-        if (auto* bar = screen.hitBar.get()) {
-            bar->Hit(from);
-        }
-    }
-#ifdef SAGEBRUSH_HERO_HAS_HIT_BAR
-    else if constexpr (requires { screen.hitBar.get()->template getComponent<HitBarUI>(); }) {
-        if (auto* object = screen.hitBar.get()) {
-            if (HitBarUI* bar = object->template getComponent<HitBarUI>()) {
-                bar->Hit(from);
-            }
-        }
-    }
-#endif
-}
-
-void setBar(engine::GameObject* bar, int current, int maximum, bool reEnable) {
-#ifdef SAGEBRUSH_HERO_HAS_HEAL_BAR
-    if (HeroHealBar* health = bar != nullptr ? bar->getComponent<HeroHealBar>() : nullptr) {
-        if (reEnable) {
-            health->enabledBar();
-        }
-        health->setUIBar(current, maximum);
-    }
-#else
-    (void)bar;
-    (void)current;
-    (void)maximum;
-    (void)reEnable;
-#endif
-}
-
 // --- The zoom on "Operator" ------------------------------------------------------------------------------------
 
 void zoom(engine::GameObject* head, bool in) {
-#ifdef SAGEBRUSH_HERO_HAS_OPERATOR
-    if (OperatorController* operatorZoom = head != nullptr ? head->getComponent<OperatorController>() : nullptr) {
-        if (in) {
-            operatorZoom->pricelFovIn();
-        } else {
-            operatorZoom->pricelFovOut();
-        }
+    OperatorController* operatorZoom = head != nullptr ? head->getComponent<OperatorController>() : nullptr;
+    if (operatorZoom == nullptr) {
+        return;
     }
-#else
-    (void)head;
-    (void)in;
-#endif
+    if (in) {
+        operatorZoom->pricelFovIn();
+    } else {
+        operatorZoom->pricelFovOut();
+    }
 }
 
 void playSound(const std::string& path) {
@@ -211,9 +84,6 @@ void HeroController::Start() {
     _currHP = _maxHP;
     const EntitiesLocator& locator = EntitiesLocator::Instance();
     _mainUI = locator.mainUI;
-    if (const MainUI* screen = mainUI()) {
-        _bar = engine::Ref<engine::GameObject>(screenHealthBar(*screen));
-    }
     if (type == Types::Bonus) {
         _camFPS = locator.cameraControllFps;
     } else {
@@ -285,7 +155,7 @@ void HeroController::startToSniper() {
             animator->setTrigger("ToShot");
         }
         if (CameraControll* camera = rig()) {
-            rigMoveToShootPos(*camera);
+            camera->CameraMoveToShootPos();
         }
     } else {
         aimTriggers("ToShot");
@@ -317,7 +187,7 @@ void HeroController::checkToReload() {
         return;
     }
     const CameraControll* camera = rig();
-    if (camera != nullptr && rigReloading(*camera)) {
+    if (camera != nullptr && camera->IsReloadAmo()) {
         if (engine::Animator* animator = heroAnimator()) {
             animator->setTrigger("ToReload");
         }
@@ -334,7 +204,8 @@ void HeroController::ToShowSlowBullet() {
 }
 
 bool HeroController::OpenForAttackSniper() const {
-    if (const CameraControll* camera = rig(); camera != nullptr && rigAiming(*camera)) {
+    if (const CameraControll* camera = rig();
+        camera != nullptr && camera->OperState() == CameraControll::StateOperType::aiming) {
         return true;
     }
     return _camFPS.get() != nullptr;
@@ -351,7 +222,7 @@ void HeroController::SetHeroMeshState(bool state) {
 // --- Hits ------------------------------------------------------------------------------------------------------
 
 bool HeroController::exposed() const {
-    if (const CameraControll* camera = rig(); camera != nullptr && rigReadyToAttack(*camera)) {
+    if (const CameraControll* camera = rig(); camera != nullptr && camera->ReadyToAttack()) {
         return true;
     }
     return _camFPS.get() != nullptr;
@@ -371,16 +242,6 @@ void HeroController::setDamage(int /*dam*/, const glm::vec3& startOfTheShot, boo
                          (!open && isGrenade && StaticSetting::GranateDamageOnWall);
     if (counted) {
         takeHit(startOfTheShot);
-        return;
-    }
-    if (isGrenade) {
-#ifdef SAGEBRUSH_HERO_HAS_CAMERA_SHAKE
-        if (engine::Camera* camera = engine::Camera::main()) {
-            if (CameraShake* shake = camera->getComponent<CameraShake>()) {
-                shake->Shake();
-            }
-        }
-#endif
     }
 }
 
@@ -389,7 +250,6 @@ void HeroController::takeHit(const glm::vec3& startOfTheShot) {
     // Single precision on purpose: an eighth of 100 truncates to 12, so the eighth hit leaves 4 and kills.
     const int loss = static_cast<int>(GetAbConfigHpDamage() * static_cast<float>(_maxHP));
     _currHP = clampToInt(std::clamp<std::int64_t>(static_cast<std::int64_t>(_currHP) - loss, 0, std::max(_maxHP, 0)));
-    setBar(_bar.get(), _currHP, _maxHP, false);
     _timerToDamageHeroInner = _timerToDamageHero;
     if (CamShake* shake = CamShake::Instance.get()) {
         shake->Shake(ShakeType::Hero_hit, false, glm::vec3(0.0f));
@@ -397,11 +257,8 @@ void HeroController::takeHit(const glm::vec3& startOfTheShot) {
     const GameController* gc = controller();
     if (gc == nullptr || gc->gameType == Types::Sniper) {
         if (CameraControll* camera = rig()) {
-            rigHitShake(*camera, startOfTheShot);
+            camera->HitHeroShakeDir(startOfTheShot);
         }
-    }
-    if (MainUI* screen = mainUI()) {
-        screenHitArrow(*screen, startOfTheShot);
     }
     engine::Log::info("ABConfig _currHP:", _currHP);
     if (_currHP <= 5) {
@@ -436,7 +293,6 @@ void HeroController::GrenadeBoom(const engine::Transform& tr) {
 
 void HeroController::TimeToDamagePlusKill() {
     _timerToDamageHeroInner += 2.0f;
-    ++killsCounted;
 }
 
 void HeroController::heroResuraction() {
@@ -455,7 +311,6 @@ void HeroController::heroResuraction() {
     }
     _currHP = _maxHP;
     _countAmo = gc != nullptr ? gc->CountAmo() : GetHeroAmmoAmount();
-    setBar(_bar.get(), _currHP, _maxHP, true);
     _heroDead = false;
     _timerToDamageHeroInner += 2.0f;
 }
@@ -467,7 +322,7 @@ void HeroController::minusAmo() {
         --_countAmo;
     }
     if (MainUI* screen = mainUI()) {
-        screenSetAmo(*screen, _countAmo);
+        screen->setAmoUI(_countAmo);
     }
 }
 
@@ -482,26 +337,20 @@ void HeroController::reloadAmo() {
     // A time stamp rather than a routine: a hero switched off inside the 1.5 s must not stay locked out of refills.
     reloadedAt_ = engine::Time::timeAsDouble();
     if (MainUI* screen = mainUI()) {
-        screenReloadAmo(*screen);
+        screen->reloadAmoUi();
     }
     const GameController* gc = controller();
     _countAmo = gc != nullptr ? gc->CountAmo() : GetHeroAmmoAmount();
 }
 
 void HeroController::reloadEndAnim() {
+    // The first-person camera's reload end comes with the twin revolvers; until then the clip event ends nothing there.
     const GameController* gc = controller();
     if (gc != nullptr && gc->gameType == Types::Bonus) {
-        CameraControllFps* camera = _camFPS.get();
-        if (camera == nullptr) {
-            camera = EntitiesLocator::Instance().cameraControllFps.get();
-        }
-        if (camera != nullptr) {
-            rigReloadEnd(*camera);
-        }
         return;
     }
     if (CameraControll* camera = rig()) {
-        rigReloadEnd(*camera);
+        camera->reloadEnd();
     }
 }
 
@@ -575,7 +424,7 @@ void HeroController::UpdateHeroParams() {
         }
     }
     if (MainUI* screen = _mainUI.get()) {
-        screenReloadAmo(*screen);
+        screen->reloadAmoUi();
     }
 }
 

@@ -112,7 +112,6 @@ public:
     // --- Read by the rifle shot, the rig and the HUD ---
     game::RecoilTemplate recoilTemplate;
     HeroRifles rifleTemplate;
-    int killsCounted = 0; // enemy deaths reported to the hero
 
 private:
     [[nodiscard]] bool exposed() const;
@@ -134,7 +133,6 @@ private:
     int _damage = 80;
     int _maxHP = 0;
     int _currHP = 0;
-    engine::Ref<engine::GameObject> _bar; // "Health" under the canvas's shot windows
     engine::Ref<CameraControll> _cam;
     engine::Ref<CameraControllFps> _camFPS;
     float _timerToDamageHero = 5.0f;

@@ -12,6 +12,7 @@
 #include "game/level/MyDebug.h"
 #include "game/level/StaticSetting.h"
 #include "game/ui/MainUI.h"
+#include "game/ui/UpdateUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,11 +75,15 @@ void replaceFirstChild(engine::Transform& holder, const engine::PrefabRef& model
     }
 }
 
-void upgradeWindowMessage(game::MainUI* ui, const char* method) {
-    engine::GameObject* window = ui != nullptr ? ui->updateWindows.get() : nullptr;
-    if (window == nullptr || !window->sendMessage(method)) {
-        MyDebug::Log(std::string("Upgrade window did not take ") + method);
+// The upgrade window takes the reward of its ad buttons and shows it.
+void tellUpgradeWindow(game::MainUI* ui, void (game::UpdateUI::*handler)()) {
+    const engine::GameObject* window = ui != nullptr ? ui->updateWindows.get() : nullptr;
+    game::UpdateUI* upgrades = window != nullptr ? window->getComponent<game::UpdateUI>() : nullptr;
+    if (upgrades == nullptr) {
+        MyDebug::Log("This level has no upgrade window to show the reward");
+        return;
     }
+    (upgrades->*handler)();
 }
 
 } // namespace
@@ -278,18 +283,18 @@ void GameController::setSkillUpdate(std::string_view name, float val) {
 void GameController::setReloadAdsComplite() {
     setSkillUpdate("reload", 0.0f);
     saveGame();
-    upgradeWindowMessage(_mainUI.get(), "AdsReloadComplited");
+    tellUpgradeWindow(_mainUI.get(), &game::UpdateUI::AdsReloadComplited);
 }
 
 void GameController::setAimAdsComplite() {
     setSkillUpdate("aim", 0.0f);
     saveGame();
-    upgradeWindowMessage(_mainUI.get(), "AdsAimComplited");
+    tellUpgradeWindow(_mainUI.get(), &game::UpdateUI::AdsAimComplited);
 }
 
 // The upgrade window applies and saves this one itself.
 void GameController::setHealOrDamageAdsComplite() {
-    upgradeWindowMessage(_mainUI.get(), "AdsHealOrDamgeComplited");
+    tellUpgradeWindow(_mainUI.get(), &game::UpdateUI::AdsHealOrDamgeComplited);
 }
 
 void GameController::setBulletComplite() {

@@ -6,13 +6,8 @@
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
 #include "game/level/GameController.h"
 #include "game/opponents/RagdollController.h"
-#if __has_include("game/hero/CameraShake.h")
-#include "game/hero/CameraShake.h"
-#define SAGEBRUSH_CIVIL_HAS_CAMERA_SHAKE 1
-#endif
 
 #include <algorithm>
 #include <cctype>
@@ -29,26 +24,6 @@ bool nameMeansHead(const std::string& name) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower.find("hat") != std::string::npos;
-}
-
-#ifdef SAGEBRUSH_CIVIL_HAS_CAMERA_SHAKE
-template <class Shake> void vibrate(Shake& shake) {
-    if constexpr (requires { shake.vibrate(); }) {
-        shake.vibrate();
-    } else if constexpr (requires { shake.Shake(); }) {
-        shake.Shake();
-    }
-}
-#endif
-
-void shakeMainCamera() {
-#ifdef SAGEBRUSH_CIVIL_HAS_CAMERA_SHAKE
-    if (engine::Camera* camera = engine::Camera::main()) {
-        if (CameraShake* shake = camera->getComponent<CameraShake>()) {
-            vibrate(*shake);
-        }
-    }
-#endif
 }
 
 } // namespace
@@ -96,42 +71,13 @@ void CivilBase::Update() {
         return;
     }
     const GameController* controller = _gc.get();
-    const bool paused = controller != nullptr && controller->pause;
-    applyPause(paused);
-    if (paused) {
+    if (_pause.follow(controller != nullptr && controller->pause, _ai.get(), _anim.get())) {
         return;
     }
     if (_isAttempt) {
         attemptStep();
     } else {
         relaxStep();
-    }
-}
-
-void CivilBase::applyPause(bool paused) {
-    engine::NavMeshAgent* agent = _ai.get();
-    engine::Animator* animator = _anim.get();
-    if (paused) {
-        if (!_pausedEnabled) {
-            _speedForPausd = agent != nullptr ? agent->speed : 0.0f;
-            _pausedEnabled = true;
-        }
-        if (agent != nullptr) {
-            agent->speed = 0.0f;
-        }
-        if (animator != nullptr) {
-            animator->speed = 0.0f;
-        }
-        return;
-    }
-    if (_pausedEnabled) {
-        _pausedEnabled = false;
-        if (agent != nullptr) {
-            agent->speed = _speedForPausd;
-        }
-        if (animator != nullptr) {
-            animator->speed = 1.0f;
-        }
     }
 }
 
@@ -249,7 +195,6 @@ void CivilBase::AddDamage(const engine::RaycastHit& rc, const glm::vec3& gunPos)
         body->addForce(10.0f * (body->transform().position() - gunPos) + glm::vec3(0.0f, 250.0f, 0.0f),
                        engine::ForceMode::Impulse);
     }
-    shakeMainCamera();
 }
 
 void CivilBase::addDamageExplosuv() {
@@ -299,13 +244,7 @@ void CivilBase::headFor(const engine::Transform* point) {
 }
 
 void CivilBase::setAgentSpeed(float value) {
-    if (_pausedEnabled) {
-        _speedForPausd = value;
-        return;
-    }
-    if (engine::NavMeshAgent* agent = _ai.get()) {
-        agent->speed = value;
-    }
+    _pause.setSpeed(value, _ai.get());
 }
 
 float CivilBase::remainingDistance() const {

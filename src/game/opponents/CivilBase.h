@@ -6,6 +6,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Transform.h"
+#include "game/opponents/PausedMotion.h"
 
 #include <glm/glm.hpp>
 
@@ -75,7 +76,6 @@ protected:
 private:
     void relaxStep();
     void attemptStep();
-    void applyPause(bool paused);
     void ragdollAndStop();
     void throwHat();
     void heightSnap();
@@ -94,8 +94,7 @@ private:
     int wayPointRelaxInner = 0;
     int wayPointAttemptInner = 0;
     float _yStart = 0.0f;
-    float _speedForPausd = 0.0f;
-    bool _pausedEnabled = false;
+    PausedMotion _pause;
     bool _isSearche = false;
     bool _isIdle = false;
     bool _isAttempt = false;

@@ -51,20 +51,6 @@ bool contains(std::string_view text, std::string_view piece) {
     return text.find(piece) != std::string_view::npos;
 }
 
-// The main screen's enemy arrows are reached only through the operations it offers, so a figure works with a screen
-// that lacks them.
-template <class Screen> void addArrow(Screen& screen, Human& human) {
-    if constexpr (requires { screen.AddEnemyArrow(human); }) {
-        screen.AddEnemyArrow(human);
-    }
-}
-
-template <class Screen> void removeArrow(Screen& screen, Human& human) {
-    if constexpr (requires { screen.RemoveEnemyArrow(human); }) {
-        screen.RemoveEnemyArrow(human);
-    }
-}
-
 MainUI* levelScreen() {
     if (const engine::GameObject* canvas = engine::GameObject::find("Canvas")) {
         if (MainUI* screen = canvas->getComponent<MainUI>()) {
@@ -165,7 +151,7 @@ void Human::Init() {
     }
     if (controller != nullptr && controller->gameType == Types::SlowBullet) {
         if (MainUI* screen = levelScreen()) {
-            addArrow(*screen, *this);
+            screen->AddEnemyArrow(*this);
         }
     }
 }
@@ -246,9 +232,7 @@ void Human::frameStep() {
         return;
     }
     const GameController* controller = _gc.get();
-    const bool paused = controller != nullptr && controller->pause;
-    applyPause(paused);
-    if (paused) {
+    if (_pause.follow(controller != nullptr && controller->pause, _ai.get(), anim.get())) {
         return;
     }
     if (!_isAttempt) {
@@ -257,33 +241,6 @@ void Human::frameStep() {
         bossStep();
     } else {
         routeStep();
-    }
-}
-
-void Human::applyPause(bool paused) {
-    engine::NavMeshAgent* agent = _ai.get();
-    engine::Animator* animator = anim.get();
-    if (paused) {
-        if (!_pausedEnabled) {
-            _speedForPausd = agent != nullptr ? agent->speed : 0.0f;
-            _pausedEnabled = true;
-        }
-        if (agent != nullptr) {
-            agent->speed = 0.0f;
-        }
-        if (animator != nullptr) {
-            animator->speed = 0.0f;
-        }
-        return;
-    }
-    if (_pausedEnabled) {
-        _pausedEnabled = false;
-        if (agent != nullptr) {
-            agent->speed = _speedForPausd;
-        }
-        if (animator != nullptr) {
-            animator->speed = 1.0f;
-        }
     }
 }
 
@@ -619,8 +576,18 @@ void Human::addDamage(const engine::RaycastHit* rc, const glm::vec3& gunPos, int
         return;
     }
     _isSetDamage = true;
+    const int shown = loseHitPoints(rc, damage);
+    engine::Rigidbody* hitBody = rc != nullptr ? rc->rigidbody.get() : nullptr;
+    if (_currHP > 0) {
+        surviveHit(hitBody, gunPos, shown);
+    } else {
+        fallFromHit(hitBody, gunPos);
+    }
+    startRoutine(clearHitGuard());
+}
+
+int Human::loseHitPoints(const engine::RaycastHit* rc, int damage) {
     _currHP -= damage;
-    int shown = damage;
     const engine::Transform* hitPart = rc != nullptr ? rc->transform() : nullptr;
     const bool shieldPart = hitPart != nullptr && contains(lower(hitPart->gameObject().name()), "brake");
     if (DefenseEnable && shieldPart) {
@@ -631,61 +598,74 @@ void Human::addDamage(const engine::RaycastHit* rc, const glm::vec3& gunPos, int
             healthBar->hideBegin();
         }
     }
-    GameController* controller = _gc ? _gc.get() : GameController::gameController.get();
+    int shown = damage;
     if (!DefenseEnable && hitPart != nullptr && IsHeadShotHit(*rc)) {
-        const Types type = controller != nullptr ? controller->gameType : Types::Sniper;
-        if (type == Types::Sniper) {
-            if (humanBanditType == HumanBanditType::boss) {
-                _currHP -= damage;
-                shown += damage;
-            } else {
-                _currHP = 0;
-            }
-        } else if (type == Types::SlowBullet) {
-            _currHP -= damage;
-            shown += damage;
-            _currHP = 0;
-        } else {
-            _currHP -= damage;
-            shown += damage;
-        }
-        if (_currHP <= 0 && controller != nullptr) {
-            controller->sheadShot(hitPart->position() + 2.0f * glm::vec3(0.0f, 1.0f, 0.0f));
-        }
+        shown += headShot(*hitPart, damage);
     }
     _currHP = std::clamp(_currHP, 0, 1000);
+    return shown;
+}
 
-    engine::Rigidbody* hitBody = rc != nullptr ? rc->rigidbody.get() : nullptr;
-    if (_currHP > 0) {
-        throwHat();
-        pushHat();
-        if (DefenseEnable) {
-            if (hitBody != nullptr && contains(lower(hitBody->gameObject().name()), "brake")) {
-                hitBody->setIsKinematic(false);
-                hitBody->addForce(_power * (hitBody->transform().position() - gunPos) + glm::vec3(0.0f, 150.0f, 0.0f),
-                                  engine::ForceMode::Impulse);
-                hitBody->addTorque(glm::vec3(static_cast<float>(engine::Random::range(-50, 50)),
-                                             static_cast<float>(engine::Random::range(-50, 50)),
-                                             static_cast<float>(engine::Random::range(-50, 50))),
-                                   engine::ForceMode::Impulse);
-            }
-            DefenseEnable = false;
+int Human::headShot(const engine::Transform& hitPart, int damage) {
+    GameController* controller = _gc ? _gc.get() : GameController::gameController.get();
+    const Types type = controller != nullptr ? controller->gameType : Types::Sniper;
+    int extra = damage;
+    if (type == Types::Sniper && humanBanditType != HumanBanditType::boss) {
+        // A rifle head shot kills any figure but the boss outright; the number shows the plain damage.
+        _currHP = 0;
+        extra = 0;
+    } else {
+        _currHP -= damage;
+        if (type == Types::SlowBullet) {
+            _currHP = 0;
         }
-        if (const engine::Prefab* textTemplate = engine::Resources::load("prebaf/UI/textDamage")) {
-            const engine::Camera* camera = engine::Camera::main();
-            const glm::quat facing =
-                camera != nullptr ? camera->transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-            engine::GameObject& text = engine::instantiate(
-                *textTemplate, transform().position() + glm::vec3(0.0f, 2.0f, -2.0f), facing, transform().parent());
-            if (engine::Text* label = text.getComponentInChildren<engine::Text>(true)) {
-                label->setText(std::to_string(shown));
-            }
-        }
-        startRoutine(hitWobble());
-        startRoutine(clearHitGuard());
+    }
+    // Only a killing head shot earns the head-shot counter and its effect.
+    if (_currHP <= 0 && controller != nullptr) {
+        controller->sheadShot(hitPart.position() + 2.0f * glm::vec3(0.0f, 1.0f, 0.0f));
+    }
+    return extra;
+}
+
+void Human::surviveHit(engine::Rigidbody* hitBody, const glm::vec3& gunPos, int shown) {
+    throwHat();
+    pushHat();
+    if (DefenseEnable) {
+        breakShield(hitBody, gunPos);
+    }
+    showDamageNumber(shown);
+    startRoutine(hitWobble());
+}
+
+void Human::breakShield(engine::Rigidbody* hitBody, const glm::vec3& gunPos) {
+    if (hitBody != nullptr && contains(lower(hitBody->gameObject().name()), "brake")) {
+        hitBody->setIsKinematic(false);
+        hitBody->addForce(_power * (hitBody->transform().position() - gunPos) + glm::vec3(0.0f, 150.0f, 0.0f),
+                          engine::ForceMode::Impulse);
+        hitBody->addTorque(glm::vec3(static_cast<float>(engine::Random::range(-50, 50)),
+                                     static_cast<float>(engine::Random::range(-50, 50)),
+                                     static_cast<float>(engine::Random::range(-50, 50))),
+                           engine::ForceMode::Impulse);
+    }
+    // The shield goes with its first hit, whatever part took it.
+    DefenseEnable = false;
+}
+
+void Human::showDamageNumber(int shown) {
+    const engine::Prefab* textTemplate = engine::Resources::load("prebaf/UI/textDamage");
+    if (textTemplate == nullptr) {
         return;
     }
+    const engine::Camera* camera = engine::Camera::main();
+    const glm::quat facing = camera != nullptr ? camera->transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    engine::GameObject& text = engine::instantiate(*textTemplate, transform().position() + glm::vec3(0.0f, 2.0f, -2.0f),
+                                                   facing, transform().parent());
+    if (engine::Text* label = text.getComponentInChildren<engine::Text>(true)) {
+        label->setText(std::to_string(shown));
+    }
+}
 
+void Human::fallFromHit(engine::Rigidbody* hitBody, const glm::vec3& gunPos) {
     if (RagdollController* ragdoll = getComponent<RagdollController>()) {
         ragdoll->EnablePhysics();
     }
@@ -700,7 +680,6 @@ void Human::addDamage(const engine::RaycastHit* rc, const glm::vec3& gunPos, int
     if (CamShake* shake = CamShake::Instance.get()) {
         shake->Vibrate();
     }
-    startRoutine(clearHitGuard());
 }
 
 void Human::addDamageExplosuv(bool skip) {
@@ -773,7 +752,7 @@ void Human::dead() {
     const bool slowBulletLevel = controller != nullptr && controller->gameType == Types::SlowBullet;
     if (slowBulletLevel) {
         if (MainUI* screen = levelScreen()) {
-            removeArrow(*screen, *this);
+            screen->RemoveEnemyArrow(*this);
         }
     }
     if (engine::GameObject* bar = _healbar.get()) {
@@ -860,13 +839,7 @@ void Human::EnableEnemyFromWaveManager(bool alarm) {
 // --- Path agent and animator --------------------------------------------------------------------------------------
 
 void Human::setAgentSpeed(float value) {
-    if (_pausedEnabled) {
-        _speedForPausd = value;
-        return;
-    }
-    if (engine::NavMeshAgent* agent = _ai.get()) {
-        agent->speed = value;
-    }
+    _pause.setSpeed(value, _ai.get());
 }
 
 void Human::setDestination(const engine::Transform* point) {

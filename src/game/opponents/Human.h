@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Transform.h"
+#include "game/opponents/PausedMotion.h"
 
 #include <glm/glm.hpp>
 
@@ -16,6 +17,7 @@ class Animator;
 class ComponentDescriptor;
 class NavMeshAgent;
 class ParticleSystem;
+class Rigidbody;
 struct RaycastHit;
 } // namespace engine
 
@@ -152,12 +154,18 @@ protected:
     void reloadStep();
     void openFire();
     void lookAt();
+    // The steps of a bullet hit: the hit points it costs (the number shown is returned), then survive or fall.
+    int loseHitPoints(const engine::RaycastHit* rc, int damage);
+    int headShot(const engine::Transform& hitPart, int damage);
+    void surviveHit(engine::Rigidbody* hitBody, const glm::vec3& gunPos, int shown);
+    void breakShield(engine::Rigidbody* hitBody, const glm::vec3& gunPos);
+    void showDamageNumber(int shown);
+    void fallFromHit(engine::Rigidbody* hitBody, const glm::vec3& gunPos);
     void throwHat();
     void pushHat();
     void stopNavigation();
     void heightSnap();
     void playAttemptIdle();
-    void applyPause(bool paused);
 
     engine::Routine StayEnd(float seconds);
     engine::Routine CancelSearh(float seconds);
@@ -207,8 +215,7 @@ protected:
     int wayPointBanditInner = 0;
     engine::Ref<engine::Animator> anim;
     float _yStart = 0.0f;
-    float _speedForPausd = 0.0f;
-    bool _pausedEnabled = false;
+    PausedMotion _pause;
 };
 
 } // namespace game

@@ -67,7 +67,6 @@ void WaveManager::buildQueues() {
 }
 
 void WaveManager::FirstShoot() {
-    ++firstShootCount;
     if (enableByEnemy || isPackOn || isTimerOn || waitStartFromWaveManager) {
         return;
     }
@@ -163,7 +162,6 @@ void WaveManager::EnemyKilled(Human& human) {
     if (finishing || !noticedDead.insert(human.id()).second) {
         return;
     }
-    ++killedCount;
     if (enableByEnemy) {
         isPackOn = true;
     }

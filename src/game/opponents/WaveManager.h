@@ -78,10 +78,6 @@ public:
     engine::Ref<WaveManager> nextWaveManager;
     std::vector<PacksGameObj> enemyPacks;
 
-    // Notices taken (start calls, distinct deaths), for tests and tools.
-    int firstShootCount = 0;
-    int killedCount = 0;
-
 private:
     void buildQueues();
     void sendEnemy(bool alarm, bool enable);

@@ -1,6 +1,7 @@
 #include "game/ui/MainUI.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
@@ -14,6 +15,7 @@
 #include "game/level/StaticSetting.h"
 #include "game/ui/AimUI.h"
 #include "game/ui/ArrowsUI.h"
+#include "game/ui/UpdateUI.h"
 
 #include <algorithm>
 #include <utility>
@@ -65,9 +67,6 @@ void MainUI::Awake() {
 }
 
 void MainUI::setEnemyTextUI(int count, int kills) {
-    enemyCountShown = count;
-    enemyKillsShown = kills;
-    ++enemyTextUpdates;
     const int shown = std::clamp(kills, 0, std::max(count, 0));
     if (engine::Text* text = _banditCountText.get()) {
         text->setText(std::to_string(shown) + "/" + std::to_string(count));
@@ -78,12 +77,10 @@ void MainUI::setEnemyTextUI(int count, int kills) {
 }
 
 void MainUI::setTargetDeadUI() {
-    targetDeadShown = true;
     enableImage("Targets_icons/Target_icon/Done_1");
 }
 
 void MainUI::setBossUi() {
-    bossUiShown = true;
     if (engine::Transform* boss = transform().find("WANTED_window/Boss")) {
         boss->gameObject().setActive(true);
     }
@@ -199,12 +196,6 @@ void MainUI::SetCameraForArrows(engine::Camera& camera, std::function<bool()> fl
     }
 }
 
-void MainUI::ShowSlowBulletBtn() {
-    slowBulletButtonShown = true;
-}
-void MainUI::OpenPopupSlowBullet() {
-    slowBulletPopupOpen = true;
-}
 bool MainUI::showStartWindows() {
     engine::GameObject* window = rate_window.get();
     if (window == nullptr) {
@@ -215,15 +206,20 @@ bool MainUI::showStartWindows() {
         win->setActive(false);
     }
     window->setActive(true);
-    ++rateWindowOpened;
     return true;
 }
+
 void MainUI::bulletAdsComplite() {
-    ++bulletRewardShown;
+    const engine::GameObject* window = updateWindows.get();
+    UpdateUI* upgrades = window != nullptr ? window->getComponent<UpdateUI>() : nullptr;
+    if (upgrades == nullptr) {
+        engine::Log::error("The extra bullet was granted, but this level has no upgrade window to show it");
+        return;
+    }
+    upgrades->setBulletComplited();
 }
-void MainUI::FillAdsComplited() {
-    ++bundleRewardShown;
-}
+
+void MainUI::FillAdsComplited() {}
 
 void MainUI::describe(engine::ComponentDescriptor& descriptor) {
     descriptor.field("scope", &MainUI::scope)

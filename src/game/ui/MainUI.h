@@ -25,8 +25,8 @@ class GameController;
 class Human;
 
 // The level canvas controller ("Canvas"). It finds its widgets by child name when it is created and offers the
-// HUD operations the controller, the hero, the aim rig and the opponents call. The window operations keep what
-// they were told so the screens built on them (and tests) can read it.
+// HUD operations the controller, the hero, the aim rig and the opponents call, and the level's windows: win and
+// claim, lose and continue, skip, restart, rate, and the hand-over to and from the upgrade window.
 class MainUI final : public engine::Component {
 public:
     void Awake() override;
@@ -65,8 +65,6 @@ public:
     // Lose window; escape selects the escape variant.
     void LoseUI(bool escape);
     void LoseUI();
-    void ShowSlowBulletBtn();
-    void OpenPopupSlowBullet();
     // Rate window in place of the win window; its answer calls the controller's rate or rateClose. False when
     // the level has no rate window: the caller goes on to the next level rather than leave the player stuck.
     [[nodiscard]] bool showStartWindows();
@@ -74,7 +72,9 @@ public:
     void spendMoneyUI(int amount);
     void claimOnX3Ads(int levelMoney, int headShotMoney);
     void setMoneyGiftAds(int amount);
+    // The extra-bullet ad paid (the controller has raised the magazine): the upgrade window shows it.
     void bulletAdsComplite();
+    // The gift box's bundle ad paid. The gift box takes it once it is on the level; until then nothing changes.
     void FillAdsComplited();
 
     // --- Level screen start-up, money label, win and lose windows (MainUIWindows.cpp) ------------------------------
@@ -95,6 +95,7 @@ public:
     void blockButtonFilledConteyner();
     void UnblockButtonFilledConteyner();
     void openUpdateWindows();
+    // The upgrade window's close: its report first, then the controller's next-level step; once per showing.
     void closeUpdateWindows();
     void continueWithAdsUi();
     void continueWithAdsEscapeUi();
@@ -135,27 +136,6 @@ public:
     engine::Ref<engine::GameObject> moneyContainer;         // the win window's reward coins (CoinUi)
     std::vector<engine::Ref<engine::GameObject>> worldCont; // win window decoration per world 0..4
     std::string contractWord = "CONTRACT";                  // the contract label's word, in the scene's language
-
-    // What the windows were told.
-    int enemyCountShown = 0;
-    int enemyKillsShown = 0;
-    int enemyTextUpdates = 0;
-    bool targetDeadShown = false;
-    bool bossUiShown = false;
-    bool skipButtonShown = false;
-    bool restartBlocked = false;
-    bool slowBulletButtonShown = false;
-    bool slowBulletPopupOpen = false;
-    int winWindowOpened = 0;
-    int loseWindowOpened = 0;
-    int lastLevelMoney = 0;
-    int lastHeadShotMoney = 0;
-    int rateWindowOpened = 0;
-    int moneySpentShown = 0;
-    int multipliedClaims = 0;
-    int moneyGiftShown = 0;
-    int bulletRewardShown = 0;
-    int bundleRewardShown = 0;
 
 private:
     void enableImage(const char* pathUnderShotWindows);
@@ -203,6 +183,7 @@ private:
     bool _plainClaimOnly = false;
     bool _winWindowRequested = false;
     bool _claimStarted = false; // the claim ran: buttons go, the money counts, nothing claims again
+    bool _updateWindowClosed = false;
 };
 
 } // namespace game

@@ -23,6 +23,7 @@
 #include "game/services/MaxAds.h"
 #include "game/ui/CoinUi.h"
 #include "game/ui/TweenAlpha.h"
+#include "game/ui/UpdateUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,14 +171,12 @@ void MainUI::checkAttapmtShop() {
 // --- Counting money label ----------------------------------------------------------------------------------------
 
 void MainUI::spendMoneyUI(int amount) {
-    moneySpentShown += amount;
     if (gameObject().activeInHierarchy()) {
         startRoutine(countMoneyLabel(amount, false));
     }
 }
 
 void MainUI::setMoneyGiftAds(int amount) {
-    moneyGiftShown += amount;
     if (gameObject().activeInHierarchy()) {
         startRoutine(countMoneyLabel(amount, true));
     }
@@ -207,9 +206,6 @@ engine::Routine MainUI::countMoneyLabel(int count, bool rising) {
 // --- Win window --------------------------------------------------------------------------------------------------
 
 void MainUI::winUI(int levelMoney, int headShotMoney) {
-    lastLevelMoney = levelMoney;
-    lastHeadShotMoney = headShotMoney;
-    ++winWindowOpened;
     _moneyLeevl = levelMoney;
     _moneyHeadShot = headShotMoney;
     disableBar();
@@ -378,9 +374,6 @@ void MainUI::claimOnX3Ads(int levelMoney, int headShotMoney) {
         MyDebug::Log("Multiplied reward ignored: the reward was already claimed or multiplied");
         return;
     }
-    ++multipliedClaims;
-    lastLevelMoney = levelMoney;
-    lastHeadShotMoney = headShotMoney;
     _x3_or_x5_wached = true;
     _moneyLeevl = levelMoney;
     _moneyHeadShot = headShotMoney;
@@ -511,7 +504,15 @@ void MainUI::openUpdateWindows() {
 }
 
 void MainUI::closeUpdateWindows() {
-    // The upgrade window's own close step runs with its component; the level goes on from here.
+    // A second tap before the next level loads must neither report the window again nor start the level twice.
+    if (_updateWindowClosed) {
+        return;
+    }
+    _updateWindowClosed = true;
+    const engine::GameObject* window = updateWindows.get();
+    if (UpdateUI* upgrades = window != nullptr ? window->getComponent<UpdateUI>() : nullptr) {
+        upgrades->eventClose();
+    }
     const engine::Ref<GameController> controller = _gc;
     afterClick([controller] {
         if (GameController* live = controller.get()) {
@@ -527,7 +528,6 @@ void MainUI::LoseUI() {
 }
 
 void MainUI::LoseUI(bool escape) {
-    ++loseWindowOpened;
     disableBar();
     const GameController* controller = _gc.get();
     if (controller != nullptr && controller->gameType == Types::Bonus) {
@@ -655,12 +655,10 @@ void switchSkipOffer(const engine::Transform& canvas, bool on) {
 } // namespace
 
 void MainUI::showSkipBtn() {
-    skipButtonShown = true;
     switchSkipOffer(transform(), true);
 }
 
 void MainUI::hideSkipBtn() {
-    skipButtonShown = false;
     switchSkipOffer(transform(), false);
 }
 
@@ -731,7 +729,6 @@ engine::Routine MainUI::nextFrameCall(std::function<void()> step) {
 }
 
 void MainUI::blockRestart() {
-    restartBlocked = true;
     if (engine::Transform* button = transform().find("RELOAD_Button")) {
         engine::destroy(button->gameObject());
     }

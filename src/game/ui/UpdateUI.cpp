@@ -62,67 +62,6 @@ void setActive(engine::GameObject* object, bool active) {
     }
 }
 
-// The level controller's setters and the ad manager's placements are reached through what they offer, so the
-// window works while those grow; a missing placement reads as "no ad ready".
-template <class Gc> void spendMoney(Gc& gc, int amount, const std::string& events, const std::string& item) {
-    if constexpr (requires { gc.moneySpend(amount, events, item); }) {
-        gc.moneySpend(amount, events, item);
-    } else {
-        gc.Money(gc.Money() - amount);
-        gc.saveGame();
-        gc.SendEventSoftCurrency(events, item, amount);
-    }
-}
-
-template <class Gc> void skillUpdate(Gc& gc, const std::string& name, float value) {
-    if constexpr (requires { gc.setSkillUpdate(name, value); }) {
-        gc.setSkillUpdate(name, value);
-    } else if (name == "heal") {
-        gc.maxHPHero += static_cast<int>(value);
-        gc.HeroHealthLevel(gc.HeroHealthLevel() + 1);
-    } else if (name == "damage") {
-        gc.damageHero += static_cast<int>(value);
-        gc.HeroDamageLevel(gc.HeroDamageLevel() + 1);
-    }
-}
-
-template <class Ads> bool askHealOrDamage(Ads* ads, const std::string& healOrDamage) {
-    if constexpr (requires { ads->showAdsHealOrDamge(healOrDamage); }) {
-        if (ads != nullptr) {
-            ads->showAdsHealOrDamge(healOrDamage);
-            return true;
-        }
-    }
-    return false;
-}
-template <class Ads> bool askReload(Ads* ads) {
-    if constexpr (requires { ads->showAdsReload(); }) {
-        if (ads != nullptr) {
-            ads->showAdsReload();
-            return true;
-        }
-    }
-    return false;
-}
-template <class Ads> bool askAim(Ads* ads) {
-    if constexpr (requires { ads->showAdsAim(); }) {
-        if (ads != nullptr) {
-            ads->showAdsAim();
-            return true;
-        }
-    }
-    return false;
-}
-template <class Ads> bool askBullet(Ads* ads) {
-    if constexpr (requires { ads->showAdsBullet(); }) {
-        if (ads != nullptr) {
-            ads->showAdsBullet();
-            return true;
-        }
-    }
-    return false;
-}
-
 // The whole part of a shown number; labels we did not write read as 0.
 float readNumber(const engine::Text* text) {
     if (text == nullptr) {
@@ -310,20 +249,13 @@ void UpdateUI::wireButtons() {
 }
 
 void UpdateUI::closeWindow() {
-    if (_closed) {
-        return; // a second press must not start the next level twice
-    }
-    eventClose();
-    if (!_closed) {
+    // The window belongs to the level screen, which reports it and moves the level on.
+    MainUI* screen = gameObject().getComponentInParent<MainUI>();
+    if (screen == nullptr) {
+        engine::Log::error("UpdateUI: the upgrade window is not under a level screen; its close does nothing");
         return;
     }
-    GameController* gc = _gc.get();
-    MainUI* screen = gc != nullptr ? gc->MainUI().get() : EntitiesLocator::Instance().mainUI.get();
-    if (screen != nullptr) {
-        screen->closeUpdateWindows();
-    } else if (gc != nullptr) {
-        gc->winBtn();
-    }
+    screen->closeUpdateWindows();
 }
 
 void UpdateUI::updateAllText() {
@@ -539,8 +471,8 @@ void UpdateUI::buy(Kind kind) {
         return;
     }
     (heal ? _costHeal : _costDamage) = price;
-    spendMoney(*gc, price, "buy", heal ? "updateHeal" : "updateDamage");
-    skillUpdate(*gc, heal ? "heal" : "damage", heal ? 10.0f : 15.0f);
+    gc->moneySpend(price, "buy", heal ? "updateHeal" : "updateDamage");
+    gc->setSkillUpdate(heal ? "heal" : "damage", heal ? 10.0f : 15.0f);
     if (heal) {
         healComplited();
     } else {
@@ -692,28 +624,36 @@ void UpdateUI::showAdsHealOrDamge() {
     if (_healOrDamageAdsGranted || !takeAdPress(AdButton::healOrDamage)) {
         return;
     }
-    askHealOrDamage(_ads.get(), _isHealUpdate ? "heal" : "damage");
+    if (MaxAds* ads = _ads.get()) {
+        ads->showAdsHealOrDamge(_isHealUpdate ? "heal" : "damage");
+    }
 }
 
 void UpdateUI::showAdsReload() {
     if (_reloadAdsWatched || !takeAdPress(AdButton::reload)) {
         return;
     }
-    askReload(_ads.get());
+    if (MaxAds* ads = _ads.get()) {
+        ads->showAdsReload();
+    }
 }
 
 void UpdateUI::showAdsAim() {
     if (_aimAdsWatched || !takeAdPress(AdButton::aim)) {
         return;
     }
-    askAim(_ads.get());
+    if (MaxAds* ads = _ads.get()) {
+        ads->showAdsAim();
+    }
 }
 
 void UpdateUI::showAdsBullet() {
     if (_countBullet != 0 || !takeAdPress(AdButton::bullet)) {
         return;
     }
-    askBullet(_ads.get());
+    if (MaxAds* ads = _ads.get()) {
+        ads->showAdsBullet();
+    }
 }
 
 void UpdateUI::AdsHealOrDamgeComplited() {
@@ -725,10 +665,10 @@ void UpdateUI::AdsHealOrDamgeComplited() {
     _healOrDamageAdsGranted = true;
     setActive(notMoneyWindows.get(), false);
     if (_isHealUpdate) {
-        skillUpdate(*gc, "heal", 10.0f);
+        gc->setSkillUpdate("heal", 10.0f);
         healComplited();
     } else {
-        skillUpdate(*gc, "damage", 15.0f);
+        gc->setSkillUpdate("damage", 15.0f);
         damageComplited();
     }
 }

@@ -52,7 +52,7 @@ public:
     void setBulletComplited();
     // Sends "upgrade_window" once; the caller then moves on to the next level.
     void eventClose();
-    // The close button: eventClose, then the level screen's close step (the next level), both once.
+    // The close button: the level screen's close step (this window's report, then the next level).
     void closeWindow();
     [[nodiscard]] bool IsClosed() const noexcept { return _closed; }
 

@@ -251,7 +251,9 @@ TEST_F(CameraRigCycleTest, TheLevelEndBlocksAimsUntilARevivalPutsTheOperatorBack
     const glm::vec3 start = head->transform().position();
     rig->levelLose();
     EXPECT_TRUE(rig->LevelEnd());
-    EXPECT_EQ(ui->loseWindowOpened, 1);
+    engine->runSeconds(controller->waitToLose + 0.1f);
+    ASSERT_TRUE(ui->loseWindows->activeSelf()) << "the rig's report opens the lose window";
+    ui->loseWindows->setActive(false); // a paid continue closes it; here the rig's own revival is under test
     pressShotButton();
     EXPECT_EQ(rig->OperState(), State::idle);
     lift();

@@ -111,11 +111,11 @@ TEST_F(GameControllerEndTest, WinRaisesTheLevelInMemoryAndSplitsTheRifleReward) 
     GameController& controller = wonLevel();
 
     // Base 100 with multiplier 5 is 140; the rifle makes it 210, of which the head-shot roll takes 2..8.
-    EXPECT_EQ(ui->lastLevelMoney + ui->lastHeadShotMoney, 210);
-    EXPECT_GE(ui->lastHeadShotMoney, 2);
-    EXPECT_LE(ui->lastHeadShotMoney, 8);
-    EXPECT_EQ(controller.MoneyForLevel(), ui->lastLevelMoney);
-    EXPECT_EQ(controller.TempMoney(), ui->lastHeadShotMoney);
+    EXPECT_EQ(ui->MoneyLevelPart() + ui->MoneyHeadShotPart(), 210);
+    EXPECT_GE(ui->MoneyHeadShotPart(), 2);
+    EXPECT_LE(ui->MoneyHeadShotPart(), 8);
+    EXPECT_EQ(controller.MoneyForLevel(), ui->MoneyLevelPart());
+    EXPECT_EQ(controller.TempMoney(), ui->MoneyHeadShotPart());
     EXPECT_EQ(controller.CurrLevel(), 2);
     EXPECT_FLOAT_EQ(controller.MultiMoney(), 5.5f);
     EXPECT_EQ(controller.GetSave().ShowPopapBigLater, 1);
@@ -147,7 +147,7 @@ TEST_F(GameControllerEndTest, TheWinRewardIsClaimedOnceAndTheMultiplierAppliesOn
     game::Human& target = addHuman("target", Kind::target);
     engine->runFrames(2);
     controller.setXXMoney(5);
-    EXPECT_EQ(ui->multipliedClaims, 0) << "no multiplier before the win";
+    EXPECT_FALSE(ui->MultiplierWatched()) << "no multiplier before the win";
 
     kill(target);
     engine->step();
@@ -156,11 +156,12 @@ TEST_F(GameControllerEndTest, TheWinRewardIsClaimedOnceAndTheMultiplierAppliesOn
     controller.setXXMoney(5);
     EXPECT_EQ(controller.MoneyForLevel(), levelPart * 5);
     EXPECT_EQ(controller.TempMoney(), headPart * 5);
-    EXPECT_EQ(ui->lastLevelMoney, levelPart * 5);
+    EXPECT_TRUE(ui->MultiplierWatched());
+    EXPECT_EQ(ui->MoneyLevelPart(), levelPart * 5);
     controller.setXXMoney(5); // a repeated reward callback
     controller.setXXMoney(3);
     EXPECT_EQ(controller.MoneyForLevel(), levelPart * 5);
-    EXPECT_EQ(ui->multipliedClaims, 1);
+    EXPECT_EQ(ui->MoneyLevelPart(), levelPart * 5);
 
     const int total = controller.MoneyForLevel() + controller.TempMoney();
     EXPECT_TRUE(controller.claimLevelReward(total));
@@ -188,33 +189,38 @@ TEST_F(GameControllerEndTest, LoseRunsOncePerLossAndAContinueRearmsIt) {
     engine->runFrames(2);
     kill(civil);
     engine->step();
-    ASSERT_EQ(ui->loseWindowOpened, 1);
+    ASSERT_TRUE(camera->levelEnd);
     EXPECT_FLOAT_EQ(readRecord().timeToDamageHeroHelp, 0.6f);
+    engine->runSeconds(controller.waitToLose + 0.1f);
+    ASSERT_TRUE(ui->loseWindows->activeSelf());
+    ui->loseWindows->setActive(false); // closed by hand: a second report of the loss would open one again
 
     // A second cause while the loss stands: no window, no save, no change of cause.
     std::filesystem::remove(savePath());
     controller.saveZonaLose();
     controller.heroDead();
     controller.lose();
-    engine->runFrames(3);
-    EXPECT_EQ(ui->loseWindowOpened, 1);
+    engine->runSeconds(controller.waitToLose + 0.1f);
+    EXPECT_FALSE(ui->loseWindows->activeSelf());
+    EXPECT_FALSE(ui->loseWindowsEscape->activeSelf());
     EXPECT_FALSE(controller.LoseEscape());
     EXPECT_FALSE(std::filesystem::exists(savePath()));
     EXPECT_TRUE(hero->IsDead()) << "the hero still falls";
 
     // The player paid for the level back: the civilian's death does not lose it again.
     controller.continueWithAds();
-    engine->runFrames(5);
-    EXPECT_EQ(ui->loseWindowOpened, 1);
+    engine->runSeconds(controller.waitToLose + 0.1f);
+    EXPECT_FALSE(ui->loseWindows->activeSelf());
     EXPECT_FALSE(camera->levelEnd);
     EXPECT_FALSE(hero->IsDead());
     EXPECT_EQ(controller.ContinueThisLevel(), 1);
 
     // Re-armed: the next loss counts again.
     controller.saveZonaLose();
-    EXPECT_EQ(ui->loseWindowOpened, 2);
     EXPECT_TRUE(controller.LoseEscape());
     EXPECT_TRUE(std::filesystem::exists(savePath()));
+    engine->runSeconds(0.3f);
+    EXPECT_TRUE(ui->loseWindowsEscape->activeSelf()) << "an escape opens its own lose window";
 }
 
 TEST_F(GameControllerEndTest, ContinueHidesTheLoseWindowsRemovesTheEscapeZoneAndTheLevelCanStillBeWon) {
@@ -254,7 +260,8 @@ TEST_F(GameControllerEndTest, SkipRewardKillsEveryoneButCiviliansAndTheLevelIsWo
     EXPECT_FALSE(civil.IsDead());
     engine->step();
     EXPECT_TRUE(controller.LevelWIN());
-    EXPECT_EQ(ui->loseWindowOpened, 0);
+    engine->runSeconds(controller.waitToLose + 0.1f);
+    EXPECT_FALSE(ui->loseWindows->activeSelf());
 }
 
 TEST_F(GameControllerEndTest, InterstitialAtTheNextLevelStepOnlyPastLevelThree) {
@@ -371,7 +378,7 @@ TEST_F(GameControllerEndTest, InterstitialContinuationRunsExactlyOnceWhateverOut
         sdk::Services::adMediation().onInterstitialHidden.raise("unit", sdk::AdInfo{});
 
         EXPECT_EQ(watchResults(), c.results);
-        EXPECT_EQ(ui->rateWindowOpened, 1);
+        EXPECT_TRUE(ui->rate_window->activeSelf());
         EXPECT_FALSE(controller.WaitingForInterstitial());
         EXPECT_EQ(analytics.named("video_ads_started").size(), 1u);
     }
@@ -417,7 +424,7 @@ TEST_F(GameControllerEndTest, WinningIntoLevel21OpensTheRateWindowAndClosingItGo
     GameController& controller = wonLevel();
     analytics.clear();
     controller.winBtn();
-    EXPECT_EQ(ui->rateWindowOpened, 1);
+    EXPECT_TRUE(ui->rate_window->activeSelf());
     EXPECT_TRUE(technicalSteps().empty()) << "the window's answer goes on";
 
     controller.rateClose();
@@ -476,7 +483,7 @@ TEST_F(GameControllerEndTest, AStoredCloseTimeThatIsNotANumberDoesNotStopTheNext
     writeRecord(record);
     GameController& controller = wonLevel();
     controller.winBtn();
-    EXPECT_EQ(ui->rateWindowOpened, 1);
+    EXPECT_TRUE(ui->rate_window->activeSelf());
     controller.rateClose();
     EXPECT_TRUE(GameController::parseTicks(*readRecord().timeToCloseStar).has_value());
 }
@@ -538,7 +545,7 @@ TEST_F(GameControllerEndTest, RestartLeavesTheMarkerSoTheRetryOffersSkipUntilThe
     game::MainUI* screen = retry.MainUI().get();
     ASSERT_NE(screen, nullptr);
     engine->runSeconds(3.0f); // the rewarded ad loads; the offer looks again every 2 s
-    EXPECT_TRUE(screen->skipButtonShown);
+    EXPECT_TRUE(skipOfferedOn(*screen));
 
     // A second restart keeps one marker.
     retry.restart(false);
@@ -560,7 +567,7 @@ TEST_F(GameControllerEndTest, RestartLeavesTheMarkerSoTheRetryOffersSkipUntilThe
     EXPECT_EQ(engine::SceneManager::activeScene().buildIndex, 2);
     ASSERT_NE(current(), nullptr);
     ASSERT_NE(current()->MainUI().get(), nullptr);
-    EXPECT_FALSE(current()->MainUI()->skipButtonShown);
+    EXPECT_FALSE(skipOfferedOn(*current()->MainUI()));
 }
 
 TEST_F(GameControllerEndTest, FadedSceneChangeReachesTheScene) {

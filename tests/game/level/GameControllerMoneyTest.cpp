@@ -68,10 +68,17 @@ TEST_F(GameControllerMoneyTest, SpendingSavesTellsTheLabelAndReportsTheAmount) {
     GameController& controller = makeLevel();
     engine->step();
 
+    const std::string label = "MONEY_count/Money_count_Text";
+    ASSERT_EQ(screenText(label), "1000");
     controller.moneySpend(300, "buy", "hat_3");
     EXPECT_EQ(controller.Money(), 700);
     EXPECT_EQ(readRecord().money, 700);
-    EXPECT_EQ(ui->moneySpentShown, 300);
+    engine->runFrames(30);
+    const int counting = std::stoi(screenText(label));
+    EXPECT_GT(counting, 700) << "the label counts down over 60 frames";
+    EXPECT_LT(counting, 1000);
+    engine->runFrames(32);
+    EXPECT_EQ(screenText(label), "700");
     controller.moneySpend(-50, "buy", "refund"); // a negative amount adds and reports a positive value
     EXPECT_EQ(controller.Money(), 750);
 
@@ -87,13 +94,16 @@ TEST_F(GameControllerMoneyTest, SpendingSavesTellsTheLabelAndReportsTheAmount) {
 TEST_F(GameControllerMoneyTest, FreeMoneyIsInTheFileBeforeTheLabelShowsIt) {
     GameController& controller = makeLevel();
     engine->step();
+    const std::string label = "MONEY_count/Money_count_Text";
     controller.setAdsMoney();
     EXPECT_EQ(readRecord().money, 300);
-    EXPECT_EQ(ui->moneyGiftShown, 0);
+    EXPECT_EQ(screenText(label), "0");
     engine->runSeconds(0.4f);
-    EXPECT_EQ(ui->moneyGiftShown, 0);
+    EXPECT_EQ(screenText(label), "0") << "the label waits half a second";
     engine->runSeconds(0.2f);
-    EXPECT_EQ(ui->moneyGiftShown, 300);
+    EXPECT_LT(std::stoi(screenText(label)), 300) << "then counts up";
+    engine->runSeconds(1.1f);
+    EXPECT_EQ(screenText(label), "300");
 }
 
 TEST_F(GameControllerMoneyTest, CosmeticIdsAreRangeChecked) {
@@ -227,7 +237,7 @@ TEST_F(GameControllerMoneyTest, RewardPlacementsSaveAndTellTheScreens) {
     controller.BulletRifl(12);
     controller.setBulletComplite();
     EXPECT_EQ(readRecord().bulletRifl, 12);
-    EXPECT_EQ(ui->bulletRewardShown, 2);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "no upgrade window")) << "a level without the window says so";
 
     const int reloadLevel = controller.ReloadSpeedLevel();
     controller.setReloadAdsComplite(); // the window here has no upgrade component: only the log hears it
@@ -236,8 +246,9 @@ TEST_F(GameControllerMoneyTest, RewardPlacementsSaveAndTellTheScreens) {
     controller.setAimAdsComplite();
     EXPECT_EQ(readRecord().aimSpeedLevel, aimLevel + 1);
     controller.setHealOrDamageAdsComplite();
-    controller.setBandleRevart();
-    EXPECT_EQ(ui->bundleRewardShown, 1);
+    const game::Save beforeBundle = readRecord();
+    controller.setBandleRevart(); // the gift box that pays the bundle is not on the level: nothing changes
+    EXPECT_EQ(readRecord().money, beforeBundle.money);
     controller.saveShowAds(true);
     EXPECT_TRUE(readRecord().showAdsXX);
     EXPECT_TRUE(controller.ShowAds());

@@ -37,8 +37,7 @@ TEST_F(GameControllerTest, CountsDirectOpponentsByKindAndKeepsEveryone) {
     EXPECT_EQ(controller.CountEnemy(), 2);
     EXPECT_TRUE(controller.IsBoss());
     EXPECT_EQ(controller.AllEnemy().size(), 5u);
-    EXPECT_EQ(ui->enemyCountShown, 2);
-    EXPECT_EQ(ui->enemyKillsShown, 0);
+    EXPECT_EQ(screenText("HUD/Targets_icons/Bandits_icon/Bandits_num"), "0/2");
 }
 
 TEST_F(GameControllerTest, LevelWithoutOpponentsOrTargetRunsSafely) {
@@ -82,19 +81,29 @@ TEST_F(GameControllerTest, SecondTargetIsReportedAndIgnored) {
 TEST_F(GameControllerTest, AlarmRunsOnce) {
     GameController& controller = makeLevel();
     game::Human& bandit = addHuman("bandit", Kind::idleShot);
-    game::WaveManager& waves = engine::GameObject::create("waves").addComponent<game::WaveManager>();
+    game::Human& held = addHuman("held", Kind::idleShot);
+    // A wave manager holding one hidden figure: the alarm is what releases it.
+    engine::GameObject& wavesObject = engine::GameObject::create("waves");
+    wavesObject.setActive(false);
+    game::WaveManager& waves = wavesObject.addComponent<game::WaveManager>();
+    waves.hideEnemy = true;
+    waves.enemyPacks.emplace_back().enemyGameObject.emplace_back(&held.gameObject());
+    wavesObject.setActive(true);
     int raised = 0;
     controller.OnAttemptEvent.connect([&] { ++raised; });
     engine->step();
     ui->showSkipBtn();
+    ASSERT_TRUE(skipOffered());
+    ASSERT_FALSE(held.gameObject().activeSelf());
 
     controller.AttamptEnemy();
     controller.AttamptEnemy();
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(controller.IsAttempt());
     EXPECT_TRUE(bandit.IsAttempt());
-    EXPECT_EQ(waves.firstShootCount, 1);
-    EXPECT_FALSE(ui->skipButtonShown);
+    EXPECT_FALSE(skipOffered()) << "the first shot takes the skip offer away";
+    engine->step();
+    EXPECT_TRUE(held.gameObject().activeSelf() && held.IsAttempt()) << "the wave manager heard the alarm";
 }
 
 TEST_F(GameControllerTest, WinFiresOnceWithHalfSpeedTimeForOneSecond) {
@@ -110,7 +119,7 @@ TEST_F(GameControllerTest, WinFiresOnceWithHalfSpeedTimeForOneSecond) {
     engine->step();
     EXPECT_TRUE(controller.LevelWIN());
     EXPECT_TRUE(camera->levelEnd);
-    EXPECT_EQ(ui->winWindowOpened, 1);
+    EXPECT_EQ(analytics.named("level_finish").size(), 1u);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
     EXPECT_FLOAT_EQ(engine::Time::fixedDelta(), step * 0.5f);
 
@@ -119,7 +128,10 @@ TEST_F(GameControllerTest, WinFiresOnceWithHalfSpeedTimeForOneSecond) {
     engine->runSeconds(0.6f);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FLOAT_EQ(engine::Time::fixedDelta(), step);
-    EXPECT_EQ(ui->winWindowOpened, 1);
+    engine->runSeconds(controller.waitToWin);
+    EXPECT_TRUE(ui->winWindows->activeSelf()) << "the win window follows the win delay";
+    EXPECT_EQ(screenText("VICTORY_window/Rewards/reward/Reward_Text"), "+" + std::to_string(ui->MoneyLevelPart()));
+    EXPECT_EQ(analytics.named("level_finish").size(), 1u) << "one win";
 }
 
 TEST_F(GameControllerTest, CivilianDeathLosesOnTheNextFrameUnlessWon) {
@@ -127,12 +139,15 @@ TEST_F(GameControllerTest, CivilianDeathLosesOnTheNextFrameUnlessWon) {
     game::Human& civil = addHuman("civil", Kind::civil);
     engine->runFrames(2);
     kill(civil);
-    EXPECT_EQ(ui->loseWindowOpened, 0);
+    EXPECT_FALSE(camera->levelEnd);
     engine->step();
-    EXPECT_EQ(ui->loseWindowOpened, 1);
     EXPECT_TRUE(camera->levelEnd);
-    engine->runFrames(3);
-    EXPECT_EQ(ui->loseWindowOpened, 1);
+    engine->runSeconds(controller.waitToLose + 0.1f);
+    EXPECT_TRUE(ui->loseWindows->activeSelf());
+    // Closed by hand: a second report of the same loss would open it again.
+    ui->loseWindows->setActive(false);
+    engine->runSeconds(controller.waitToLose + 0.1f);
+    EXPECT_FALSE(ui->loseWindows->activeSelf());
     EXPECT_FALSE(controller.LevelWIN());
 }
 
@@ -146,8 +161,8 @@ TEST_F(GameControllerTest, CivilianDeathAfterAWinChangesNothing) {
     ASSERT_TRUE(controller.LevelWIN());
     camera->levelEnd = false; // even with the camera reopened, a loss is refused after a win
     kill(civil);
-    engine->runFrames(2);
-    EXPECT_EQ(ui->loseWindowOpened, 0);
+    engine->runSeconds(controller.waitToLose + 0.1f);
+    EXPECT_FALSE(ui->loseWindows->activeSelf());
 }
 
 TEST_F(GameControllerTest, SlowBulletLevelNeverEndsOnThePerFrameTest) {
@@ -160,7 +175,8 @@ TEST_F(GameControllerTest, SlowBulletLevelNeverEndsOnThePerFrameTest) {
     engine->runFrames(5);
     EXPECT_FALSE(controller.LevelWIN());
     EXPECT_FALSE(camera->levelEnd);
-    EXPECT_EQ(ui->loseWindowOpened, 0);
+    engine->runSeconds(controller.waitToLose + 0.1f);
+    EXPECT_FALSE(ui->loseWindows->activeSelf());
 }
 
 TEST_F(GameControllerTest, DeathIsReportedOnce) {
@@ -168,11 +184,12 @@ TEST_F(GameControllerTest, DeathIsReportedOnce) {
     game::Human& bandit = addHuman("bandit", Kind::idleShot);
     addHuman("bandit_2", Kind::idleShot);
     engine->runFrames(2);
+    const float exposure = hero->TimerToDamageHeroInner();
     kill(bandit);
     kill(bandit);
     bandit.addDamageExplosuv(true);
     EXPECT_EQ(controller.CountKillEnemy(), 1);
-    EXPECT_EQ(hero->killsCounted, 1);
+    EXPECT_FLOAT_EQ(hero->TimerToDamageHeroInner(), exposure + 2.0f) << "the hero gains time for one kill";
     EXPECT_EQ(controller.getProcentProgress(), 50);
 }
 

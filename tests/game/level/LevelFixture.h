@@ -4,7 +4,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/hero/CameraControll.h"
 #include "game/hero/HeroController.h"
 #include "game/level/GameController.h"
@@ -21,6 +24,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace sagebrush::test {
 
@@ -59,10 +63,7 @@ protected:
         hero = &heroObject.addComponent<game::HeroController>();
         controller.hero = engine::Ref<engine::GameObject>(heroObject);
         camera = &engine::GameObject::create("CameraRig").addComponent<game::CameraControll>();
-        ui = &engine::GameObject::create("Canvas").addComponent<game::MainUI>();
-        engine::GameObject& rateWindow = engine::GameObject::create("rate_window", &ui->transform());
-        rateWindow.setActive(false);
-        ui->rate_window = engine::Ref<engine::GameObject>(rateWindow);
+        ui = &makeScreen();
         ads = &engine::GameObject::create("Ads").addComponent<game::MaxAds>();
         engine::GameObject& stuff = engine::GameObject::create("Level_stuff");
         humans = &engine::GameObject::create("human", &stuff.transform()).transform();
@@ -80,6 +81,76 @@ protected:
     }
 
     static void kill(game::Human& human) { human.addDamage(nullptr, glm::vec3(0.0f), 100000); }
+
+    // What the player sees of the level screen: an object below "Canvas" by path, whether it shows, its text.
+    [[nodiscard]] engine::GameObject* onScreen(std::string_view path) const {
+        engine::Transform* found = ui != nullptr ? ui->transform().find(path) : nullptr;
+        return found != nullptr ? &found->gameObject() : nullptr;
+    }
+    [[nodiscard]] bool shownOnScreen(std::string_view path) const {
+        const engine::GameObject* found = onScreen(path);
+        return found != nullptr && found->activeInHierarchy();
+    }
+    [[nodiscard]] std::string screenText(std::string_view path) const {
+        const engine::GameObject* found = onScreen(path);
+        const engine::Text* label = found != nullptr ? found->getComponent<engine::Text>() : nullptr;
+        return label != nullptr ? label->text() : "<no text>";
+    }
+    // The skip offer shows its image while it is offered; the object itself stays for the layout.
+    [[nodiscard]] static bool skipOfferedOn(const game::MainUI& screen) {
+        const engine::Transform* skip = screen.transform().find("SkipLevel");
+        const engine::Image* image = skip != nullptr ? skip->getComponent<engine::Image>() : nullptr;
+        return image != nullptr && image->enabled();
+    }
+    [[nodiscard]] bool skipOffered() const { return ui != nullptr && skipOfferedOn(*ui); }
+
+    // The level screen with the parts a player reads: the bandit counter, the money label, the skip offer and
+    // the win, lose, lose-by-escape and rate windows (closed), under the names the level scenes use.
+    game::MainUI& makeScreen() {
+        engine::GameObject& canvas = engine::GameObject::create("Canvas");
+        canvas.setActive(false); // the screen finds its widgets when it wakes, so they come first
+        const auto make = [&canvas](std::string_view path) -> engine::GameObject& {
+            engine::Transform* parent = &canvas.transform();
+            std::string_view rest = path;
+            for (;;) {
+                const std::size_t slash = rest.find('/');
+                const std::string name(rest.substr(0, slash));
+                engine::Transform* next = parent->find(name);
+                if (next == nullptr) {
+                    next = &engine::GameObject::create(name, parent).transform();
+                }
+                parent = next;
+                if (slash == std::string_view::npos) {
+                    return parent->gameObject();
+                }
+                rest.remove_prefix(slash + 1);
+            }
+        };
+        const auto ref = [](engine::GameObject& object) { return engine::Ref<engine::GameObject>(object); };
+        make("HUD/Targets_icons/Bandits_icon/Bandits_num").addComponent<engine::Text>();
+        make("HUD/Targets_icons/Bandits_icon/Done_2").addComponent<engine::Image>().setEnabled(false);
+        make("HUD/Targets_icons/Target_icon/Done_1").addComponent<engine::Image>().setEnabled(false);
+        make("MONEY_count/Money_count_Text").addComponent<engine::Text>();
+        engine::GameObject& skip = make("SkipLevel");
+        skip.addComponent<engine::Image>().setEnabled(false);
+        skip.addComponent<engine::Button>().setEnabled(false);
+        make("SkipLevel/Text").addComponent<engine::Text>().setEnabled(false);
+        for (const char* label :
+             {"Header/Level_num_Text", "Rewards/reward/Reward_Text", "Rewards/headShot/Headshot_Text"}) {
+            make(std::string("VICTORY_window/") + label).addComponent<engine::Text>();
+        }
+        for (const char* window : {"VICTORY_window", "LOSE_window", "LOSE_escape_window", "rate_window"}) {
+            make(window).setActive(false);
+        }
+        game::MainUI& screen = canvas.addComponent<game::MainUI>();
+        screen.shotWindows = ref(make("HUD"));
+        screen.winWindows = ref(make("VICTORY_window"));
+        screen.loseWindows = ref(make("LOSE_window"));
+        screen.loseWindowsEscape = ref(make("LOSE_escape_window"));
+        screen.rate_window = ref(make("rate_window"));
+        canvas.setActive(true);
+        return screen;
+    }
 
     TempDir data;
     RecordingAnalytics analytics;

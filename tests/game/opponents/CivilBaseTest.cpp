@@ -96,7 +96,8 @@ TEST_F(CivilBaseTest, ShotBystanderNeverLosesTheLevelAndAHeadOrHatHitCountsAsAHe
         EXPECT_TRUE(civil.IsDead());
         EXPECT_EQ(controller->HeadShotCount(), c.headShots);
         EXPECT_FALSE(controller->CivilDead());
-        EXPECT_EQ(ui->loseWindowOpened, 0);
+        engine->runSeconds(controller->waitToLose + 0.1f);
+        EXPECT_FALSE(ui->loseWindows->activeSelf()) << "a bystander's death never loses the level";
         EXPECT_TRUE(civil.getComponent<game::RagdollController>()->physicsEnabled());
         EXPECT_FALSE(civil.getComponent<engine::NavMeshAgent>()->enabled());
         EXPECT_EQ(hat->transform().parent(), civil.transform().parent()) << "the hat falls off";

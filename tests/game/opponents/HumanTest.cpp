@@ -234,10 +234,22 @@ TEST_F(HumanTest, DeathIsReportedOnceWhateverHitsTheBodyAfterwards) {
     Human& first = spawn("prebaf/Enemies/Bandit_pistol", "first");
     spawn("prebaf/Enemies/Bandit_pistol", "second");
     Human& target = spawn("prebaf/Enemies/Target", "target");
-    game::WaveManager& waves = engine::GameObject::create("waves").addComponent<game::WaveManager>();
+    // A wave manager told of the first figure's death: each notice releases one held pack. Its figures stand
+    // outside the opponent folder, so the level's own count stays first, second and the target.
+    Human& nextPack = spawn("prebaf/Enemies/Bandit_pistol", "next_pack");
+    Human& packAfter = spawn("prebaf/Enemies/Bandit_pistol", "pack_after");
+    nextPack.transform().setParent(nullptr);
+    packAfter.transform().setParent(nullptr);
+    engine::GameObject& wavesObject = engine::GameObject::create("waves");
+    wavesObject.setActive(false);
+    game::WaveManager& waves = wavesObject.addComponent<game::WaveManager>();
+    waves.hideEnemy = true;
+    waves.enemyPacks.emplace_back().enemyGameObject.emplace_back(&nextPack.gameObject());
+    waves.enemyPacks.emplace_back().enemyGameObject.emplace_back(&packAfter.gameObject());
+    wavesObject.setActive(true);
     first.waveManager.emplace_back(waves);
     engine->runFrames(2);
-    const int killsBefore = waves.killedCount;
+    ASSERT_FALSE(nextPack.gameObject().activeSelf());
 
     shoot(first, "hips", 1000);
     first.addDamageExplosuv(false);
@@ -245,7 +257,8 @@ TEST_F(HumanTest, DeathIsReportedOnceWhateverHitsTheBodyAfterwards) {
     shoot(first, "head", 1000);
     kill(target);
     EXPECT_EQ(controller.CountKillEnemy(), 1);
-    EXPECT_EQ(waves.killedCount - killsBefore, 1);
+    EXPECT_TRUE(nextPack.gameObject().activeSelf()) << "the death reached the wave manager";
+    EXPECT_FALSE(packAfter.gameObject().activeSelf()) << "a second notice released a second pack";
     engine->runFrames(3);
     EXPECT_FALSE(controller.LevelWIN()) << "a second kill of the same figure cannot fake the last kill";
 }

@@ -227,7 +227,6 @@ TEST_F(WaveManagerTest, FigureListingTheManagerTwiceReleasesOneStepPerDeath) {
     engine->step();
     firstShot();
     kill(a);
-    EXPECT_EQ(waves.killedCount, 1);
     EXPECT_TRUE(releasedAlarmed(b));
     EXPECT_FALSE(shown(c)) << "the duplicate notice released a second pack";
 }

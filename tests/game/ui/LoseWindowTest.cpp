@@ -160,7 +160,7 @@ TEST_F(LoseWindowTest, TheSkipOfferKeepsItsPlaceAndItsAdWinsTheLevel) {
     ASSERT_TRUE(press) << press.describe();
     EXPECT_FALSE(shown("Button_shop"));
     ASSERT_TRUE(runUntil([] { return controller().LevelWIN(); }, 4.0f));
-    EXPECT_FALSE(screen().skipButtonShown);
+    EXPECT_FALSE(skip->getComponent<engine::Image>()->enabled()) << "the watched skip ad takes the offer away";
 }
 
 } // namespace

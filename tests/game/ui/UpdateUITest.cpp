@@ -31,6 +31,7 @@ protected:
         const engine::Prefab* prefab = engine::Resources::load("prebaf/UI/UPDATE_windows");
         EXPECT_NE(prefab, nullptr);
         windowObject = &engine::instantiate(*prefab, &ui->transform());
+        ui->updateWindows = engine::Ref<engine::GameObject>(*windowObject);
         windowObject->setActive(false);
         engine->step();
         windowObject->setActive(true);
