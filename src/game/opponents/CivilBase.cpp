@@ -1,6 +1,7 @@
 #include "game/opponents/CivilBase.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Strings.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/ForceMode.h"
@@ -15,7 +16,6 @@
 #endif
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace game {
@@ -25,10 +25,7 @@ bool nameMeansHead(const std::string& name) {
     if (name == "head") {
         return true;
     }
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("hat") != std::string::npos;
+    return engine::contains(engine::lower(name), "hat");
 }
 
 #ifdef SAGEBRUSH_CIVIL_HAS_CAMERA_SHAKE
