@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "game/opponents/WaveManager.h"
 #include "game/save/ProgressFile.h"
+#include "game/services/TimerForAds.h"
 
 #include <filesystem>
 #include <limits>

@@ -1,44 +1,26 @@
 #pragma once
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Transform.h"
-#include "engine/ui/EventSystem.h"
 #include "game/hero/CameraControll.h"
 #include "game/hero/HeroController.h"
 #include "game/level/GameController.h"
 #include "game/opponents/Human.h"
 #include "game/save/ProgressFile.h"
 #include "game/services/MaxAds.h"
-#include "game/services/TimerForAds.h"
 #include "game/ui/MainUI.h"
 
-#include "support/RecordingAnalytics.h"
-#include "support/TestPaths.h"
+#include "support/GameFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 
 namespace sagebrush::test {
 
 // A level built in code: controller first (as in every level scene), then the hero, the aim camera, the level
 // screen and the "Level_stuff"/"human" folder. Frames are driven through the engine's loop.
-class LevelFixture : public ::testing::Test {
+class LevelFixture : public GameFixture {
 protected:
     using Kind = game::Human::HumanBanditType;
-
-    void SetUp() override {
-        game::TimerForAds::resetForTests();
-        engine::EngineConfig config;
-        config.contentFolder = contentDir();
-        config.dataFolder = data.path();
-        engine = std::make_unique<engine::Engine>(config);
-        engine::installUi(*engine); // the bundled level scenes carry canvases
-    }
-    void TearDown() override { engine.reset(); }
 
     // The controller, with the level type set before its creation runs.
     game::GameController&
@@ -79,12 +61,6 @@ protected:
         return human;
     }
 
-    static void kill(game::Human& human) { human.addDamage(nullptr, glm::vec3(0.0f), 100000); }
-
-    TempDir data;
-    RecordingAnalytics analytics;
-    engine::Log::Capture log;
-    std::unique_ptr<engine::Engine> engine;
     game::HeroController* hero = nullptr;
     game::CameraControll* camera = nullptr;
     game::MainUI* ui = nullptr;
