@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Strings.h"
 #include "engine/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
@@ -65,27 +66,8 @@ float wrap180(float degrees) {
     return degrees;
 }
 
-bool contains(const std::string& text, std::string_view piece) {
-    return text.find(piece) != std::string::npos;
-}
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-// Hits the rifle ray flies through without effect.
-bool ignoredByRifle(const std::string& name, const std::string& tag) {
-    if (name == "collider") {
-        return true;
-    }
-    for (const char* piece : {"killBoxExplosiv", "saveArea", "Escape_Zone", "Riffle", "Revolver", "killBox"}) {
-        if (contains(name, piece)) {
-            return true;
-        }
-    }
-    return contains(name, "Hat") && tag != "human";
-}
+using engine::contains;
+using engine::lower;
 
 glm::vec2 screenSize() {
     const engine::Platform& platform = engine::Platform::current();
@@ -624,7 +606,7 @@ bool Autopilot::clearShot(const engine::Camera& camera, const Mark& mark) const 
         }
         const std::string& name = object->name();
         const std::string& tag = object->tag();
-        if (ignoredByRifle(name, tag)) {
+        if (Rig::rifleFliesThrough(name, tag)) {
             continue;
         }
         if (tag == "human") {

@@ -280,28 +280,26 @@ void Engine::enableComponents(std::vector<Component*>& components) {
 }
 
 void Engine::activateTree(GameObject& root) {
-    if (!root.activeInHierarchy()) {
-        return;
-    }
     std::vector<Component*> components;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* object = stack.back();
-        stack.pop_back();
-        if (!object->activeSelf_ || object->building_) {
-            continue;
-        }
-        for (const auto& component : object->components_) {
-            if (component.get() != object->transform_) {
-                components.push_back(component.get());
-            }
-        }
-        const auto& children = object->transform().children();
-        for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            stack.push_back(&(*child)->gameObject());
-        }
-    }
+    collectActiveComponents(root, components);
     enableComponents(components);
+}
+
+void Engine::collectActiveComponents(const GameObject& root, std::vector<Component*>& out) {
+    root.walkTree(
+        [&out](const GameObject& object) {
+            // Objects still being read from content join when they are finished.
+            if (object.building_) {
+                return GameObject::Walk::Past;
+            }
+            for (const auto& component : object.components_) {
+                if (component.get() != object.transform_) {
+                    out.push_back(component.get());
+                }
+            }
+            return GameObject::Walk::Down;
+        },
+        false);
 }
 
 void Engine::deactivateTree(GameObject& root) {
@@ -636,23 +634,7 @@ bool Engine::loadSceneNow(const BuildScene& scene) {
         finishBuilt(*root, handle);
     }
     for (GameObject* root : built) {
-        std::vector<GameObject*> stack{root};
-        while (!stack.empty()) {
-            GameObject* object = stack.back();
-            stack.pop_back();
-            if (!object->activeSelf_) {
-                continue;
-            }
-            for (const auto& component : object->components_) {
-                if (component.get() != object->transform_) {
-                    components.push_back(component.get());
-                }
-            }
-            const auto& children = object->transform().children();
-            for (auto child = children.rbegin(); child != children.rend(); ++child) {
-                stack.push_back(&(*child)->gameObject());
-            }
-        }
+        collectActiveComponents(*root, components);
     }
     enableComponents(components);
     forEachSystem([&](EngineSystem& system) { system.sceneLoaded(handle); });

@@ -140,6 +140,8 @@ private:
     void registerComponent(Component& component);
     void activateTree(GameObject& root);
     void deactivateTree(GameObject& root);
+    // The components of the root's active subtree but the Transforms, in the order they wake.
+    static void collectActiveComponents(const GameObject& root, std::vector<Component*>& out);
     void enableComponents(std::vector<Component*>& components);
     void enableComponent(Component& component);
     void disableComponent(Component& component);

@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -69,6 +71,24 @@ void readColor(const nlohmann::json& value, Color& out, const FieldReadContext& 
 void readPrefabRef(const nlohmann::json& value, PrefabRef& out, const FieldReadContext& context);
 // Accepts a string path or null; null leaves the reference empty.
 [[nodiscard]] bool readReferencePath(const nlohmann::json& value, std::string& path, const FieldReadContext& context);
+
+// An asset authored by its name; null leaves the field empty. find gives the asset or nullptr; a name it does not
+// know fails as `no <kind> "<name>" in the <table>`, leaving the field as it was.
+template <class Asset, class Find>
+void readAssetByName(const nlohmann::json& value, std::shared_ptr<Asset>& out, const FieldReadContext& context,
+                     Find&& find, std::string_view kind, std::string_view table) {
+    if (value.is_null()) {
+        out.reset();
+        return;
+    }
+    std::string name;
+    readString(value, name, context);
+    std::shared_ptr<Asset> found = find(name);
+    if (!found) {
+        context.fail("no " + std::string(kind) + " \"" + name + "\" in the " + std::string(table));
+    }
+    out = std::move(found);
+}
 
 template <class T> struct PlainCopy {
     static void copy(const T& source, T& target, const CloneContext&) { target = source; }

@@ -89,42 +89,60 @@ Component* GameObject::addComponent(std::string_view typeName) {
     return result;
 }
 
-Component* GameObject::findInChildren(Matcher match, bool includeInactive) const {
+bool GameObject::walkTree(const std::function<Walk(const GameObject&)>& visit, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) {
-        return nullptr;
+        return false;
     }
-    for (const auto& component : components_) {
-        if (Component* found = match(component.get())) {
-            return found;
+    // A stack rather than recursion: a deep authored hierarchy must not exhaust the call stack.
+    std::vector<const GameObject*> stack{this};
+    while (!stack.empty()) {
+        const GameObject* object = stack.back();
+        stack.pop_back();
+        const Walk next = visit(*object);
+        if (next == Walk::Stop) {
+            return true;
         }
-    }
-    for (Transform* child : transform_->children()) {
-        const GameObject& object = child->gameObject();
-        if (!includeInactive && !object.activeSelf_) {
+        if (next == Walk::Past) {
             continue;
         }
-        if (Component* found = object.findInChildren(match, includeInactive)) {
-            return found;
+        const std::vector<Transform*>& children = object->transform_->children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            const GameObject& below = (*child)->gameObject();
+            if (includeInactive || below.activeSelf_) {
+                stack.push_back(&below);
+            }
         }
     }
-    return nullptr;
+    return false;
+}
+
+Component* GameObject::findInChildren(Matcher match, bool includeInactive) const {
+    Component* result = nullptr;
+    walkTree(
+        [&](const GameObject& object) {
+            for (const auto& component : object.components_) {
+                if (Component* found = match(component.get())) {
+                    result = found;
+                    return Walk::Stop;
+                }
+            }
+            return Walk::Down;
+        },
+        includeInactive);
+    return result;
 }
 
 void GameObject::collectInChildren(Matcher match, bool includeInactive, std::vector<Component*>& out) const {
-    if (!includeInactive && !activeInHierarchy()) {
-        return;
-    }
-    for (const auto& component : components_) {
-        if (Component* found = match(component.get())) {
-            out.push_back(found);
-        }
-    }
-    for (Transform* child : transform_->children()) {
-        const GameObject& object = child->gameObject();
-        if (includeInactive || object.activeSelf_) {
-            object.collectInChildren(match, includeInactive, out);
-        }
-    }
+    walkTree(
+        [&](const GameObject& object) {
+            for (const auto& component : object.components_) {
+                if (Component* found = match(component.get())) {
+                    out.push_back(found);
+                }
+            }
+            return Walk::Down;
+        },
+        includeInactive);
 }
 
 Component* GameObject::findInParents(Matcher match) const {

@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/Ref.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -109,6 +110,16 @@ private:
     friend class Component;
     friend class Transform;
     friend class ContentLoader;
+
+    // What a walk of the tree does once it has visited an object.
+    enum class Walk {
+        Down, // on to the object's children
+        Past, // leave the object's children out
+        Stop, // end the walk
+    };
+    // This object, then its subtree depth first in child order. Unless includeInactive, an object that is not active
+    // in the hierarchy is left out with everything below it. True when the visitor stopped the walk.
+    bool walkTree(const std::function<Walk(const GameObject&)>& visit, bool includeInactive) const;
 
     explicit GameObject(std::string name);
     void attach(std::unique_ptr<Component> component, const std::type_info& type);

@@ -107,6 +107,28 @@ std::string MemberType::describe() const {
     }
 }
 
+bool MemberType::admits(const Value& value) const {
+    const ArrayPtr array = value.isArray() ? value.asArray() : nullptr;
+    switch (type) {
+    case BinaryType::String:
+        return value.isString();
+    case BinaryType::StringArray:
+        return array && array->kind == ArrayKind::String;
+    case BinaryType::ObjectArray:
+        return array && array->kind == ArrayKind::Object;
+    case BinaryType::PrimitiveArray:
+        return array && array->kind == ArrayKind::Primitive && array->element.primitive == primitive;
+    case BinaryType::SystemClass:
+    case BinaryType::Class:
+        return value.isClass() || value.isArray();
+    case BinaryType::Primitive:
+        return false;
+    case BinaryType::Object:
+        break;
+    }
+    return true;
+}
+
 Value::Value(ClassPtr v) {
     if (v) {
         storage_ = std::move(v);

@@ -47,6 +47,8 @@ enum class BinaryType : std::uint8_t {
 [[nodiscard]] std::string_view primitiveTypeName(PrimitiveType type) noexcept;
 [[nodiscard]] std::string_view binaryTypeName(BinaryType type) noexcept;
 
+class Value;
+
 // The declared type of a class member or of an array's elements.
 struct MemberType {
     BinaryType type = BinaryType::Object;
@@ -64,6 +66,9 @@ struct MemberType {
     [[nodiscard]] static MemberType ofPrimitiveArray(PrimitiveType primitive);
 
     [[nodiscard]] std::string describe() const;
+    // Whether a non-null value may stand in a member of this type, as the reader and the writer both demand. A
+    // primitive member takes none: its value lies in place, never as a record of its own.
+    [[nodiscard]] bool admits(const Value& value) const;
     bool operator==(const MemberType&) const = default;
 };
 

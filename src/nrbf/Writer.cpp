@@ -404,32 +404,7 @@ private:
     }
 
     void checkFits(const MemberType& type, const Value& value) const {
-        bool fits = true;
-        const ArrayPtr array = value.isArray() ? value.asArray() : nullptr;
-        switch (type.type) {
-        case BinaryType::String:
-            fits = value.isString();
-            break;
-        case BinaryType::StringArray:
-            fits = array && array->kind == ArrayKind::String;
-            break;
-        case BinaryType::ObjectArray:
-            fits = array && array->kind == ArrayKind::Object;
-            break;
-        case BinaryType::PrimitiveArray:
-            fits = array && array->kind == ArrayKind::Primitive && array->element.primitive == type.primitive;
-            break;
-        case BinaryType::SystemClass:
-        case BinaryType::Class:
-            fits = value.isClass() || value.isArray();
-            break;
-        case BinaryType::Object:
-            break;
-        case BinaryType::Primitive:
-            fits = false;
-            break;
-        }
-        if (!fits) {
+        if (!type.admits(value)) {
             fail(context_ + ": " + type.describe() + " declared, " + value.kindName() + " given");
         }
     }

@@ -13,6 +13,7 @@
 #include "game/opponents/Human.h"
 #include "game/services/TimerForAds.h"
 #include "game/ui/ButtonToShotUI.h"
+#include "support/HeadlessEngine.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +31,7 @@ protected:
     void SetUp() override {
         engine::Log::setEcho(false);
         game::TimerForAds::resetForTests();
-        engine::EngineConfig config;
-        config.contentFolder = sagebrush::test::contentDir();
-        config.dataFolder = data.path();
-        engine = std::make_unique<engine::Engine>(config);
-        engine::installUi(*engine);
+        engine = sagebrush::test::startHeadlessEngine(sagebrush::test::contentDir(), data.path(), true);
         engine::SceneManager::loadScene(1);
     }
     void TearDown() override { engine.reset(); }

@@ -50,10 +50,7 @@ void EngineTest::writeContent(const std::string& relative, const std::string& te
 
 void EngineTest::restart() {
     engine_.reset();
-    engine::EngineConfig config;
-    config.contentFolder = content_.path();
-    config.dataFolder = data_.path();
-    engine_ = std::make_unique<engine::Engine>(config);
+    engine_ = startHeadlessEngine(content_.path(), data_.path(), false);
 }
 
 } // namespace sagebrush::test

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "support/HeadlessEngine.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "engine/anim/Ease.h"
 
+#include "engine/EnumNames.h"
+
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -125,17 +127,16 @@ float evaluateEase(Ease ease, float t) noexcept {
 }
 
 std::optional<Ease> easeFromName(std::string_view name) noexcept {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (kNames[i] == name) {
-            return static_cast<Ease>(i);
-        }
-    }
-    return std::nullopt;
+    return enumFromName<Ease>(name, kNames);
 }
 
 std::string_view easeName(Ease ease) noexcept {
-    const auto index = static_cast<std::size_t>(ease);
-    return index < kNames.size() ? kNames[index] : std::string_view("Unknown");
+    const std::string_view name = enumName(ease, kNames);
+    return name.empty() ? std::string_view("Unknown") : name;
+}
+
+void FieldCodec<Ease>::read(const nlohmann::json& value, Ease& out, FieldReadContext& context) {
+    readEnumByName(value, out, context, kNames, "ease");
 }
 
 } // namespace engine

@@ -56,22 +56,7 @@ inline constexpr Ease kDefaultEase = Ease::OutQuad;
 
 // Authored as a name ("OutQuad") or its number.
 template <> struct FieldCodec<Ease> : PlainCopy<Ease> {
-    static void read(const nlohmann::json& value, Ease& out, FieldReadContext& context) {
-        if (value.is_string()) {
-            const std::optional<Ease> ease = easeFromName(value.get<std::string>());
-            if (!ease) {
-                context.fail("unknown ease \"" + value.get<std::string>() + "\"");
-            }
-            out = *ease;
-            return;
-        }
-        int number = 0;
-        readInt(value, number, context);
-        if (number < 0 || number > static_cast<int>(Ease::InOutBounce)) {
-            context.fail("ease number out of range");
-        }
-        out = static_cast<Ease>(number);
-    }
+    static void read(const nlohmann::json& value, Ease& out, FieldReadContext& context);
 };
 
 } // namespace engine

@@ -99,16 +99,10 @@ std::string AudioClip::name() const {
 void FieldCodec<std::shared_ptr<const AudioClip>>::read(const nlohmann::json& value,
                                                         std::shared_ptr<const AudioClip>& out,
                                                         FieldReadContext& context) {
-    if (value.is_null()) {
-        out.reset();
-        return;
-    }
-    std::string path;
-    readString(value, path, context);
-    if (!AudioClip::exists(path)) {
-        context.fail("no clip \"" + path + "\" in the clip manifest");
-    }
-    out = AudioClip::load(path);
+    readAssetByName(
+        value, out, context,
+        [](const std::string& path) { return AudioClip::exists(path) ? AudioClip::load(path) : nullptr; }, "clip",
+        "clip manifest");
 }
 
 // ---- record and listener ----

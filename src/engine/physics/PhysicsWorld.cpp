@@ -49,29 +49,6 @@ RaycastHit makeHit(const ShapeHit& hit, Collider& collider, Rigidbody* body) {
         Ref<Rigidbody>(body)};
 }
 
-// Slab test against a box given by its corners; invDir is infinite on axes the ray does not move along.
-bool rayMeetsBox(const glm::vec3& origin, const glm::vec3& invDir, float reach, const glm::vec3& lo,
-                 const glm::vec3& hi) noexcept {
-    float tMin = 0.0f;
-    float tMax = reach;
-    for (int i = 0; i < 3; ++i) {
-        if (std::isinf(invDir[i])) {
-            if (origin[i] < lo[i] || origin[i] > hi[i])
-                return false;
-            continue;
-        }
-        float t1 = (lo[i] - origin[i]) * invDir[i];
-        float t2 = (hi[i] - origin[i]) * invDir[i];
-        if (t1 > t2)
-            std::swap(t1, t2);
-        tMin = std::max(tMin, t1);
-        tMax = std::min(tMax, t2);
-        if (tMin > tMax)
-            return false;
-    }
-    return true;
-}
-
 bool boxesTouch(const glm::vec3& loA, const glm::vec3& hiA, const glm::vec3& loB, const glm::vec3& hiB) noexcept {
     return loA.x <= hiB.x && loB.x <= hiA.x && loA.y <= hiB.y && loB.y <= hiA.y && loA.z <= hiB.z && loB.z <= hiA.z;
 }
@@ -254,7 +231,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     ShapeHit bestHit;
     for (std::size_t i = 0; i < broad_.size(); ++i) {
         const Broad& b = broad_[i];
-        if ((b.layerBit & mask) == 0 || (b.trigger & skipTriggers) != 0 || !rayMeetsBox(origin, inv, reach, b.lo, b.hi))
+        if ((b.layerBit & mask) == 0 || (b.trigger & skipTriggers) != 0 ||
+            !shapes::rayHitsBox(origin, inv, reach, b.lo, b.hi))
             continue;
         const auto hit = shapes::raycast(origin, dir, reach, entries_[i].shape);
         if (hit && (best == entries_.size() || hit->distance < reach)) {
@@ -282,7 +260,7 @@ void PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& directio
     for (std::size_t i = 0; i < broad_.size(); ++i) {
         const Broad& b = broad_[i];
         if ((b.layerBit & mask) == 0 || (b.trigger & skipTriggers) != 0 ||
-            !rayMeetsBox(origin, inv, maxDistance, b.lo, b.hi))
+            !shapes::rayHitsBox(origin, inv, maxDistance, b.lo, b.hi))
             continue;
         const Entry& entry = entries_[i];
         if (const auto hit = shapes::raycast(origin, dir, maxDistance, entry.shape))
@@ -307,7 +285,7 @@ void PhysicsWorld::sphereCastAll(const glm::vec3& origin, float radius, const gl
     for (std::size_t i = 0; i < broad_.size(); ++i) {
         const Broad& b = broad_[i];
         if ((b.layerBit & mask) == 0 || (b.trigger & skipTriggers) != 0 ||
-            !rayMeetsBox(origin, inv, maxDistance, b.lo - grow, b.hi + grow))
+            !shapes::rayHitsBox(origin, inv, maxDistance, b.lo - grow, b.hi + grow))
             continue;
         const Entry& entry = entries_[i];
         if (const auto hit = shapes::sphereCast(origin, radius, dir, maxDistance, entry.shape))

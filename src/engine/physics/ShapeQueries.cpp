@@ -388,26 +388,7 @@ Bounds bounds(const WorldShape& s) noexcept {
 }
 
 bool rayHitsBounds(const glm::vec3& origin, const glm::vec3& invDir, float maxDistance, const Bounds& box) noexcept {
-    const glm::vec3 lo = box.min();
-    const glm::vec3 hi = box.max();
-    float tMin = 0.0f;
-    float tMax = maxDistance;
-    for (int i = 0; i < 3; ++i) {
-        if (std::isinf(invDir[i])) {
-            if (origin[i] < lo[i] || origin[i] > hi[i])
-                return false;
-            continue;
-        }
-        float t1 = (lo[i] - origin[i]) * invDir[i];
-        float t2 = (hi[i] - origin[i]) * invDir[i];
-        if (t1 > t2)
-            std::swap(t1, t2);
-        tMin = std::max(tMin, t1);
-        tMax = std::min(tMax, t2);
-        if (tMin > tMax)
-            return false;
-    }
-    return true;
+    return rayHitsBox(origin, invDir, maxDistance, box.min(), box.max());
 }
 
 } // namespace engine::shapes

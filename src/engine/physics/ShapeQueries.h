@@ -5,7 +5,10 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <utility>
 
 // Exact geometry of the physics queries, free of components so it can be tested alone.
 //
@@ -37,8 +40,31 @@ namespace engine::shapes {
 
 [[nodiscard]] Bounds bounds(const WorldShape& s) noexcept;
 
-// Slab test of a ray against an axis-aligned box; invDir holds 1/dir per axis (infinite for 0).
-// True when the ray meets the box within [0, maxDistance], a start inside included.
+// Slab test of a ray against an axis-aligned box given by its corners; invDir holds 1/dir per axis (infinite for
+// 0). True when the ray meets the box within [0, maxDistance], a start inside included. Inline: the broad phase of
+// every ray query runs it once per collider.
+[[nodiscard]] inline bool rayHitsBox(const glm::vec3& origin, const glm::vec3& invDir, float maxDistance,
+                                     const glm::vec3& lo, const glm::vec3& hi) noexcept {
+    float tMin = 0.0f;
+    float tMax = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+        if (std::isinf(invDir[i])) {
+            if (origin[i] < lo[i] || origin[i] > hi[i])
+                return false;
+            continue;
+        }
+        float t1 = (lo[i] - origin[i]) * invDir[i];
+        float t2 = (hi[i] - origin[i]) * invDir[i];
+        if (t1 > t2)
+            std::swap(t1, t2);
+        tMin = std::max(tMin, t1);
+        tMax = std::min(tMax, t2);
+        if (tMin > tMax)
+            return false;
+    }
+    return true;
+}
+// The same for a box given by centre and extents.
 [[nodiscard]] bool rayHitsBounds(const glm::vec3& origin, const glm::vec3& invDir, float maxDistance,
                                  const Bounds& box) noexcept;
 

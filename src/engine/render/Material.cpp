@@ -145,30 +145,12 @@ bool MaterialPropertyBlock::hasProperty(std::string_view property) const {
 
 void FieldCodec<std::shared_ptr<Material>>::read(const nlohmann::json& value, std::shared_ptr<Material>& out,
                                                  FieldReadContext& context) {
-    if (value.is_null()) {
-        out.reset();
-        return;
-    }
-    std::string name;
-    readString(value, name, context);
-    out = Material::find(name);
-    if (!out) {
-        context.fail("no material \"" + name + "\" in the asset table");
-    }
+    readAssetByName(value, out, context, Material::find, "material", "asset table");
 }
 
 void FieldCodec<std::shared_ptr<Texture>>::read(const nlohmann::json& value, std::shared_ptr<Texture>& out,
                                                 FieldReadContext& context) {
-    if (value.is_null()) {
-        out.reset();
-        return;
-    }
-    std::string name;
-    readString(value, name, context);
-    out = Texture::find(name);
-    if (!out) {
-        context.fail("no texture \"" + name + "\" in the asset table");
-    }
+    readAssetByName(value, out, context, Texture::find, "texture", "asset table");
 }
 
 } // namespace engine

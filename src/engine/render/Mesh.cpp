@@ -234,16 +234,7 @@ void Mesh::combineMeshes(const std::vector<CombineInstance>& parts, bool mergeSu
 
 void FieldCodec<std::shared_ptr<Mesh>>::read(const nlohmann::json& value, std::shared_ptr<Mesh>& out,
                                              FieldReadContext& context) {
-    if (value.is_null()) {
-        out.reset();
-        return;
-    }
-    std::string name;
-    readString(value, name, context);
-    out = Mesh::find(name);
-    if (!out) {
-        context.fail("no mesh \"" + name + "\" in the asset table");
-    }
+    readAssetByName(value, out, context, Mesh::find, "mesh", "asset table");
 }
 
 } // namespace engine

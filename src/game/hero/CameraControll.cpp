@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/Strings.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/anim/Animator.h"
@@ -31,7 +32,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -52,27 +52,8 @@ constexpr float kImpactLife = 1.0f;
 constexpr float kPropsImpulse = 10.0f;
 constexpr float kDefaultRifleWeight = 15.0f;
 
-bool contains(std::string_view text, std::string_view piece) {
-    return text.find(piece) != std::string_view::npos;
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-// Proxies, zones and the hero's own guns are never what a bullet is meant to hit.
-bool skippedByName(std::string_view name) {
-    static constexpr std::array<std::string_view, 6> kSkipped{"killBoxExplosiv", "saveArea", "Escape_Zone",
-                                                              "Riffle",          "Revolver", "killBox"};
-    if (name == "collider") {
-        return true;
-    }
-    return std::any_of(kSkipped.begin(), kSkipped.end(),
-                       [name](std::string_view piece) { return contains(name, piece); });
-}
+using engine::contains;
+using engine::lower;
 
 float wrap180(float degrees) noexcept {
     return degrees > 180.0f ? degrees - 360.0f : degrees;
@@ -619,10 +600,7 @@ void CameraControll::rifleRay(const glm::vec3& origin, const glm::vec3& directio
         // Copies: a hit may destroy or rename what it hits.
         const std::string name = object->name();
         const std::string tag = object->tag();
-        if (skippedByName(name)) {
-            continue;
-        }
-        if (contains(name, "Hat") && tag != "human") {
+        if (rifleFliesThrough(name, tag)) {
             continue;
         }
         MyDebug::Log("Shot raycase name:" + nearestName + " | tag:" + tag);
@@ -654,6 +632,19 @@ void CameraControll::rifleRay(const glm::vec3& origin, const glm::vec3& directio
             return;
         }
     }
+}
+
+bool CameraControll::rifleFliesThrough(std::string_view name, std::string_view tag) noexcept {
+    static constexpr std::array<std::string_view, 6> kPassedByName{"killBoxExplosiv", "saveArea", "Escape_Zone",
+                                                                   "Riffle",          "Revolver", "killBox"};
+    if (name == "collider") {
+        return true;
+    }
+    if (std::any_of(kPassedByName.begin(), kPassedByName.end(),
+                    [name](std::string_view piece) { return contains(name, piece); })) {
+        return true;
+    }
+    return contains(name, "Hat") && tag != "human";
 }
 
 void CameraControll::impactAt(const engine::RaycastHit& hit, bool facingNormal) {

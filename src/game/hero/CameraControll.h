@@ -60,6 +60,9 @@ public:
     void HitHeroShakeDir(const glm::vec3& startOfTheShot);
     // The rifle shot of a rifle level (finger lifted while aiming).
     void shot();
+    // Whether the rifle's ray flies on through a hit, judged by the hit object's name and tag: proxies, zones, the
+    // hero's own guns and hats knocked off are never what a bullet is meant to hit. The autopilot aims by it too.
+    [[nodiscard]] static bool rifleFliesThrough(std::string_view name, std::string_view tag) noexcept;
     // The headshot kill-cam gate; closed while the gate is -1.
     [[nodiscard]] bool CanShowSlowMoCinema() const noexcept { return _headShotCinemaGate >= 0; }
     void isButtonCancelEnter() { _isGuiButton = true; }

@@ -1,6 +1,6 @@
 #include "game/hero/RecoilType.h"
 
-#include "game/hero/KindCodec.h"
+#include "engine/EnumNames.h"
 
 namespace game {
 namespace {
@@ -10,16 +10,16 @@ constexpr std::array<std::string_view, 3> kNames = {"First", "Second", "empty"};
 } // namespace
 
 std::string_view recoilTypeName(RecoilType type) noexcept {
-    return kindName(type, kNames);
+    return engine::enumName(type, kNames);
 }
 
 std::optional<RecoilType> recoilTypeFromName(std::string_view name) noexcept {
-    return kindFromName<RecoilType>(name, kNames);
+    return engine::enumFromName<RecoilType>(name, kNames);
 }
 
 } // namespace game
 
 void engine::FieldCodec<game::RecoilType>::read(const nlohmann::json& value, game::RecoilType& out,
                                                 FieldReadContext& context) {
-    game::readKind(value, out, context, game::kNames, "recoil kind");
+    readEnumByName(value, out, context, game::kNames, "recoil kind");
 }

@@ -1,6 +1,6 @@
 #include "game/hero/ShakeType.h"
 
-#include "game/hero/KindCodec.h"
+#include "engine/EnumNames.h"
 
 namespace game {
 namespace {
@@ -11,11 +11,11 @@ constexpr std::array<std::string_view, 6> kNames = {"Hero_gun_shoot", "Explosion
 } // namespace
 
 std::string_view shakeTypeName(ShakeType type) noexcept {
-    return kindName(type, kNames);
+    return engine::enumName(type, kNames);
 }
 
 std::optional<ShakeType> shakeTypeFromName(std::string_view name) noexcept {
-    return kindFromName<ShakeType>(name, kNames);
+    return engine::enumFromName<ShakeType>(name, kNames);
 }
 
 bool templateNameMatches(std::string_view templateName, std::string_view kindName) noexcept {
@@ -35,5 +35,5 @@ bool templateNameMatches(std::string_view templateName, std::string_view kindNam
 
 void engine::FieldCodec<game::ShakeType>::read(const nlohmann::json& value, game::ShakeType& out,
                                                FieldReadContext& context) {
-    game::readKind(value, out, context, game::kNames, "shake kind");
+    readEnumByName(value, out, context, game::kNames, "shake kind");
 }

@@ -1,6 +1,7 @@
 #include "game/opponents/CivilBase.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Strings.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/ForceMode.h"
@@ -10,7 +11,6 @@
 #include "game/opponents/RagdollController.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace game {
@@ -20,10 +20,7 @@ bool nameMeansHead(const std::string& name) {
     if (name == "head") {
         return true;
     }
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("hat") != std::string::npos;
+    return engine::contains(engine::lower(name), "hat");
 }
 
 } // namespace

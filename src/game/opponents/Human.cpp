@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/Strings.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -31,7 +32,6 @@
 #include "game/ui/MainUI.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -40,16 +40,8 @@ namespace {
 
 using Types = GameController::GameTypes;
 
-std::string lower(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
-
-bool contains(std::string_view text, std::string_view piece) {
-    return text.find(piece) != std::string_view::npos;
-}
+using engine::contains;
+using engine::lower;
 
 MainUI* levelScreen() {
     if (const engine::GameObject* canvas = engine::GameObject::find("Canvas")) {

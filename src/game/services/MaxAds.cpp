@@ -117,104 +117,112 @@ void MaxAds::onSdkInitialized() {
     sdk::IAdMediation& ads = sdk::Services::adMediation();
     ads.setVerboseLogging(developerLogging());
 
-    const engine::Ref<MaxAds> self(this);
-    // Every handler resolves the manager first: an answer for a scene that is gone touches nothing.
-    auto mine = [self](const std::string& unit, std::string MaxAds::*member) -> MaxAds* {
-        MaxAds* manager = self.get();
-        return manager != nullptr && unit == manager->*member ? manager : nullptr;
-    };
-    const auto inter = &MaxAds::interstitialAdUnitId;
-    const auto reward = &MaxAds::rewardedAdUnitId;
+    connectInterstitialEvents(ads);
+    connectRewardedEvents(ads);
+    LoadRewardAds();
+    LoadInterstationAds();
+    connectRevenueEvents(ads);
+}
 
+MaxAds* MaxAds::ownerOf(const engine::Ref<MaxAds>& self, const std::string& unit, std::string MaxAds::*member) {
+    MaxAds* manager = self.get();
+    return manager != nullptr && unit == manager->*member ? manager : nullptr;
+}
+
+void MaxAds::connectInterstitialEvents(sdk::IAdMediation& ads) {
+    // Every handler resolves the manager first: an answer for a scene that is gone touches nothing.
+    const engine::Ref<MaxAds> self(this);
+    auto mine = [self](const std::string& unit) { return ownerOf(self, unit, &MaxAds::interstitialAdUnitId); };
+
+    connections_.push_back(ads.onInterstitialLoaded.connectScoped([mine](const std::string& unit, const sdk::AdInfo&) {
+        if (MaxAds* m = mine(unit)) {
+            m->retryAttempt = 0;
+        }
+    }));
     connections_.push_back(
-        ads.onInterstitialLoaded.connectScoped([mine, inter](const std::string& unit, const sdk::AdInfo&) {
-            if (MaxAds* m = mine(unit, inter)) {
-                m->retryAttempt = 0;
-            }
-        }));
-    connections_.push_back(
-        ads.onInterstitialLoadFailed.connectScoped([mine, inter](const std::string& unit, const sdk::AdError& error) {
-            if (MaxAds* m = mine(unit, inter)) {
+        ads.onInterstitialLoadFailed.connectScoped([mine](const std::string& unit, const sdk::AdError& error) {
+            if (MaxAds* m = mine(unit)) {
                 MyDebug::Log("Interstitial failed to load: " + unit + " - " + std::to_string(error.code));
                 m->retryLoad(sdk::AdFormat::Interstitial);
             }
         }));
     connections_.push_back(
-        ads.onInterstitialDisplayed.connectScoped([mine, inter](const std::string& unit, const sdk::AdInfo&) {
-            if (MaxAds* m = mine(unit, inter)) {
+        ads.onInterstitialDisplayed.connectScoped([mine](const std::string& unit, const sdk::AdInfo&) {
+            if (MaxAds* m = mine(unit)) {
                 m->stopMusic();
             }
         }));
     connections_.push_back(ads.onInterstitialDisplayFailed.connectScoped(
-        [mine, inter](const std::string& unit, const sdk::AdError& error, const sdk::AdInfo&) {
-            if (MaxAds* m = mine(unit, inter)) {
+        [mine](const std::string& unit, const sdk::AdError& error, const sdk::AdInfo&) {
+            if (MaxAds* m = mine(unit)) {
                 engine::Log::warning("Interstitial failed to display: ", unit, " - ", error.code);
                 m->loadNow(sdk::AdFormat::Interstitial);
                 m->playMusic();
                 m->onInterstitialDisplayFailed.raise();
             }
         }));
-    connections_.push_back(
-        ads.onInterstitialClicked.connectScoped([mine, inter](const std::string& unit, const sdk::AdInfo&) {
-            if (MaxAds* m = mine(unit, inter)) {
-                m->onInterstitialClicked.raise();
-            }
-        }));
-    connections_.push_back(
-        ads.onInterstitialHidden.connectScoped([mine, inter](const std::string& unit, const sdk::AdInfo&) {
-            if (MaxAds* m = mine(unit, inter)) {
-                m->loadNow(sdk::AdFormat::Interstitial);
-                m->playMusic();
-                m->onInterstitialHidden.raise();
-            }
-        }));
+    connections_.push_back(ads.onInterstitialClicked.connectScoped([mine](const std::string& unit, const sdk::AdInfo&) {
+        if (MaxAds* m = mine(unit)) {
+            m->onInterstitialClicked.raise();
+        }
+    }));
+    connections_.push_back(ads.onInterstitialHidden.connectScoped([mine](const std::string& unit, const sdk::AdInfo&) {
+        if (MaxAds* m = mine(unit)) {
+            m->loadNow(sdk::AdFormat::Interstitial);
+            m->playMusic();
+            m->onInterstitialHidden.raise();
+        }
+    }));
+}
 
+void MaxAds::connectRewardedEvents(sdk::IAdMediation& ads) {
+    const engine::Ref<MaxAds> self(this);
+    auto mine = [self](const std::string& unit) { return ownerOf(self, unit, &MaxAds::rewardedAdUnitId); };
+
+    connections_.push_back(ads.onRewardedAdLoaded.connectScoped([mine](const std::string& unit, const sdk::AdInfo&) {
+        if (MaxAds* m = mine(unit)) {
+            m->retryAttempt = 0;
+        }
+    }));
     connections_.push_back(
-        ads.onRewardedAdLoaded.connectScoped([mine, reward](const std::string& unit, const sdk::AdInfo&) {
-            if (MaxAds* m = mine(unit, reward)) {
-                m->retryAttempt = 0;
-            }
-        }));
-    connections_.push_back(
-        ads.onRewardedAdLoadFailed.connectScoped([mine, reward](const std::string& unit, const sdk::AdError& error) {
-            if (MaxAds* m = mine(unit, reward)) {
+        ads.onRewardedAdLoadFailed.connectScoped([mine](const std::string& unit, const sdk::AdError& error) {
+            if (MaxAds* m = mine(unit)) {
                 MyDebug::Log("Rewarded ad failed to load: " + unit + " - " + std::to_string(error.code));
                 m->retryLoad(sdk::AdFormat::Rewarded);
             }
         }));
     connections_.push_back(ads.onRewardedAdDisplayFailed.connectScoped(
-        [mine, reward](const std::string& unit, const sdk::AdError& error, const sdk::AdInfo&) {
-            if (MaxAds* m = mine(unit, reward)) {
+        [mine](const std::string& unit, const sdk::AdError& error, const sdk::AdInfo&) {
+            if (MaxAds* m = mine(unit)) {
                 engine::Log::warning("Rewarded ad failed to display: ", unit, " - ", error.code);
                 m->onRewardedDisplayFailed(error);
             }
         }));
     connections_.push_back(ads.onRewardedAdReceivedReward.connectScoped(
-        [mine, reward](const std::string& unit, const sdk::AdReward&, const sdk::AdInfo&) {
-            if (MaxAds* m = mine(unit, reward)) {
+        [mine](const std::string& unit, const sdk::AdReward&, const sdk::AdInfo&) {
+            if (MaxAds* m = mine(unit)) {
                 MyDebug::Log("RewardEvent: " + unit);
                 m->onRewardReceived();
             }
         }));
-    connections_.push_back(
-        ads.onRewardedAdHidden.connectScoped([mine, reward](const std::string& unit, const sdk::AdInfo&) {
-            if (MaxAds* m = mine(unit, reward)) {
-                m->onRewardedHidden();
-            }
-        }));
+    connections_.push_back(ads.onRewardedAdHidden.connectScoped([mine](const std::string& unit, const sdk::AdInfo&) {
+        if (MaxAds* m = mine(unit)) {
+            m->onRewardedHidden();
+        }
+    }));
+}
 
-    LoadRewardAds();
-    LoadInterstationAds();
-
+void MaxAds::connectRevenueEvents(sdk::IAdMediation& ads) {
+    const engine::Ref<MaxAds> self(this);
     connections_.push_back(
-        ads.onRewardedAdRevenuePaid.connectScoped([mine, reward](const std::string& unit, const sdk::AdInfo& info) {
-            if (mine(unit, reward) != nullptr) {
+        ads.onRewardedAdRevenuePaid.connectScoped([self](const std::string& unit, const sdk::AdInfo& info) {
+            if (ownerOf(self, unit, &MaxAds::rewardedAdUnitId) != nullptr) {
                 reportRevenue(info);
             }
         }));
     connections_.push_back(
-        ads.onInterstitialRevenuePaid.connectScoped([mine, inter](const std::string& unit, const sdk::AdInfo& info) {
-            if (mine(unit, inter) != nullptr) {
+        ads.onInterstitialRevenuePaid.connectScoped([self](const std::string& unit, const sdk::AdInfo& info) {
+            if (ownerOf(self, unit, &MaxAds::interstitialAdUnitId) != nullptr) {
                 reportRevenue(info);
             }
         }));

@@ -15,6 +15,9 @@
 namespace engine {
 class ComponentDescriptor;
 }
+namespace sdk {
+class IAdMediation;
+}
 
 namespace game {
 
@@ -111,7 +114,14 @@ private:
     };
 
     void startPreBidNetwork();
+    // Once per scene, when the mediation SDK is up: the handlers of this scene's units, then the first loads.
     void onSdkInitialized();
+    void connectInterstitialEvents(sdk::IAdMediation& ads);
+    void connectRewardedEvents(sdk::IAdMediation& ads);
+    void connectRevenueEvents(sdk::IAdMediation& ads);
+    // The manager behind a handler, when it still exists and the answer is for its unit of that kind.
+    [[nodiscard]] static MaxAds* ownerOf(const engine::Ref<MaxAds>& self, const std::string& unit,
+                                         std::string MaxAds::*member);
     void LoadInterstationAds();
     void LoadRewardAds();
     void loadWithPreBid(sdk::AdFormat format, const std::string& slotId, const std::string& adUnit);

@@ -3,23 +3,18 @@
 #include "engine/ContentError.h"
 #include "engine/ContentLoader.h"
 #include "engine/Log.h"
+#include "engine/Strings.h"
 #include "game/services/TextRtlConverter.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
 
 namespace game {
 
 namespace {
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
+using engine::lower;
 
 std::string languagePart(std::string_view code) {
     return lower(code.substr(0, code.find('-')));

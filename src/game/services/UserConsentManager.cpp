@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
+#include "engine/Strings.h"
 #include "game/level/MyDebug.h"
 #include "game/services/GDPRWindowController.h"
 #include "sdk/ConsentPlatform.h"
@@ -277,11 +278,7 @@ void UserConsentManager::ShowGdprFromSettings() {
 }
 
 void UserConsentManager::ShowGdprWithoutConsentWithLanguage(const std::string& languageIso) {
-    std::string code = languageIso;
-    for (char& c : code) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    _userConsentLocalization.chooseLanguage(code);
+    _userConsentLocalization.chooseLanguage(engine::lower(languageIso));
     (void)showWindow(true, {});
 }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/HeadlessEngine.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,7 @@ namespace sagebrush::test {
 // A headless engine with an empty scene, stepped one physics step (0.02 s) per frame.
 class PhysicsScene : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::EngineConfig config;
-        config.contentFolder = dir_.path();
-        config.dataFolder = dir_.path();
-        engine_ = std::make_unique<engine::Engine>(config);
-    }
+    void SetUp() override { engine_ = startHeadlessEngine(dir_.path(), dir_.path(), false); }
     void TearDown() override { engine_.reset(); }
 
     void physicsSteps(int steps) {

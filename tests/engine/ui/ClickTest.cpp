@@ -184,11 +184,7 @@ TEST_F(Clicks, AuthoredScenesWireButtonsAndTriggersByName) {
                {"eventID": "PointerDown", "callback": [{"target": "Canvas", "method": "Claim"}]},
                {"eventID": 3, "callback": [{"target": "Canvas", "method": "Add", "arg": 100}]}]}]}]}]})");
     engine_.reset();
-    engine::EngineConfig config;
-    config.contentFolder = content_.path();
-    config.dataFolder = data_.path();
-    engine_ = std::make_unique<engine::Engine>(config);
-    engine::installUi(*engine_);
+    engine_ = startHeadlessEngine(content_.path(), data_.path(), true);
     engine::SceneManager::loadScene("Menu");
     engine().step();
 
@@ -215,11 +211,7 @@ TEST_F(Clicks, ABrokenUiCallIsAContentErrorNamingTheField) {
       {"name": "Canvas", "components": [{"type": "Canvas"},
          {"type": "Button", "onClick": [{"target": "Canvas", "methd": "Claim"}]}]}]})");
     engine_.reset();
-    engine::EngineConfig config;
-    config.contentFolder = content_.path();
-    config.dataFolder = data_.path();
-    engine_ = std::make_unique<engine::Engine>(config);
-    engine::installUi(*engine_);
+    engine_ = startHeadlessEngine(content_.path(), data_.path(), true);
     engine::Log::Capture log;
     engine::SceneManager::loadScene("Menu");
     engine().step();

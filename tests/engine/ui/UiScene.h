@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/HeadlessEngine.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +29,7 @@ protected:
         engine::Log::setEcho(false);
         writeContent("build.json", R"({"scenes": [{"index": 0, "name": "Loader", "file": "scenes/Loader.json"}]})");
         writeContent("scenes/Loader.json", R"({"objects": []})");
-        engine::EngineConfig config;
-        config.contentFolder = content_.path();
-        config.dataFolder = data_.path();
-        engine_ = std::make_unique<engine::Engine>(config);
-        engine::installUi(*engine_);
+        engine_ = startHeadlessEngine(content_.path(), data_.path(), true);
     }
 
     void writeContent(const std::string& relative, const std::string& text) const {

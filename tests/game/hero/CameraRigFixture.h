@@ -1,47 +1,29 @@
 #pragma once
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerActions.h"
 #include "game/hero/CameraControll.h"
 #include "game/hero/HeroController.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/GameController.h"
 #include "game/opponents/Human.h"
-#include "game/services/TimerForAds.h"
 #include "game/ui/MainUI.h"
 
-#include "support/RecordingAnalytics.h"
-#include "support/TestPaths.h"
+#include "support/GameFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 
 namespace sagebrush::test {
 
 // A bundled rifle level driven like a player: the finger goes down on the shot button, drags to aim and lifts to
 // fire, frame by frame through the engine's loop.
-class CameraRigFixture : public ::testing::Test {
+class CameraRigFixture : public GameFixture {
 protected:
     static constexpr const char* kShotButton = "UI/Canvas/Shot_Button";
-
-    void SetUp() override {
-        game::TimerForAds::resetForTests();
-        engine::EngineConfig config;
-        config.contentFolder = contentDir();
-        config.dataFolder = data.path();
-        engine = std::make_unique<engine::Engine>(config);
-        engine::installUi(*engine);
-    }
-    void TearDown() override { engine.reset(); }
 
     void loadLevel(const std::string& scene) {
         engine::SceneManager::loadScene(scene);
@@ -103,10 +85,6 @@ protected:
         return object != nullptr ? object->getComponent<game::Human>() : nullptr;
     }
 
-    TempDir data;
-    RecordingAnalytics analytics;
-    engine::Log::Capture log;
-    std::unique_ptr<engine::Engine> engine;
     game::CameraControll* rig = nullptr;
     game::HeroController* hero = nullptr;
     game::MainUI* ui = nullptr;

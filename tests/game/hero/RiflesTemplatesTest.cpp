@@ -8,6 +8,7 @@
 #include "game/hero/RecoilTemplates.h"
 #include "game/level/StaticSetting.h"
 
+#include "support/HeadlessEngine.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,7 @@ using sagebrush::test::TempDir;
 
 class RiflesTemplatesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::EngineConfig config;
-        config.contentFolder = contentDir();
-        config.dataFolder = data.path();
-        engine = std::make_unique<engine::Engine>(config);
-    }
+    void SetUp() override { engine = sagebrush::test::startHeadlessEngine(contentDir(), data.path(), false); }
 
     template <class Row> static Row read(const std::string& text) {
         Row row;

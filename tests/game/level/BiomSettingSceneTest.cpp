@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "support/HeadlessEngine.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ protected:
                 {{{"name", "BiomSetting"},
                   {"components", {{{"type", "BiomSetting"}, {"_settingBioms", settingBioms}}}}}}}});
         write(content / "scenes/Level1.json", {{"objects", {{{"name", "Level_stuff"}}}}});
-        engine = std::make_unique<engine::Engine>(engine::EngineConfig{content, dir.path() / "data"});
+        engine = sagebrush::test::startHeadlessEngine(content, dir.path() / "data", false);
     }
 
     static void write(const fs::path& file, const nlohmann::json& json) { std::ofstream(file) << json.dump(2); }

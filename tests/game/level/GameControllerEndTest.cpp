@@ -2,10 +2,10 @@
 
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "engine/ui/EventSystem.h"
 #include "game/hero/RiflesTemplates.h"
 #include "game/level/LostTryMarker.h"
 #include "game/save/ProgressFile.h"
+#include "game/services/TimerForAds.h"
 #include "sdk/LocalServices.h"
 #include "sdk/Services.h"
 
@@ -28,15 +28,7 @@ class GameControllerEndTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        engine::installUi(*engine); // the level scenes' canvases
-        sdk::ServiceSettings::Loaded settings =
-            sdk::ServiceSettings::load(sagebrush::test::contentDir() / sdk::ServiceSettings::FileName);
-        ASSERT_TRUE(settings.settings) << settings.error;
-        adServices = sdk::LocalAdServices::install(*settings.settings, sdk::AdBehaviour{});
-    }
-    void TearDown() override {
-        LevelFixture::TearDown();
-        sdk::LocalAdServices::uninstall();
+        installLocalAds();
     }
 
     void writeRecord(const game::Save& record) {
@@ -101,8 +93,6 @@ protected:
         ASSERT_TRUE(game::TimerForAds::isReadyToShow());
     }
     [[nodiscard]] static GameController* current() { return GameController::gameController.get(); }
-
-    sdk::LocalAdServices adServices;
 };
 
 TEST_F(GameControllerEndTest, WinRaisesTheLevelInMemoryAndSplitsTheRifleReward) {
@@ -285,7 +275,7 @@ TEST_F(GameControllerEndTest, InterstitialAtTheNextLevelStepOnlyPastLevelThree) 
 
         // Without an ad the next scene may load inside the call: only the records are read after it.
         controller.winBtn();
-        EXPECT_EQ(adServices.mediation->shown().size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(services.mediation->shown().size(), c.shown ? 1u : 0u);
         EXPECT_EQ(analytics.named("video_ads_started").size(), c.shown ? 1u : 0u);
         if (!c.shown) {
             EXPECT_EQ(technicalSteps(), std::vector<std::string>{"2_endLevel"});
@@ -362,7 +352,7 @@ TEST_F(GameControllerEndTest, InterstitialContinuationRunsExactlyOnceWhateverOut
         kill(target);
         engine->step();
         analytics.clear();
-        adServices.mediation->scriptShow(sdk::AdFormat::Interstitial, c.script);
+        services.mediation->scriptShow(sdk::AdFormat::Interstitial, c.script);
 
         controller.winBtn();
         controller.winBtn(); // a second tap on the way out

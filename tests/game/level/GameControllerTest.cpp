@@ -8,6 +8,7 @@
 #include "support/TestPaths.h"
 
 #include <nlohmann/json.hpp>
+#include "game/services/TimerForAds.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -14,15 +12,10 @@
 #include "game/opponents/Human.h"
 #include "game/save/ProgressFile.h"
 #include "game/services/MaxAds.h"
-#include "game/services/TimerForAds.h"
 #include "game/ui/MainUI.h"
 
-#include "support/RecordingAnalytics.h"
-#include "support/TestPaths.h"
+#include "support/GameFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,19 +23,9 @@ namespace sagebrush::test {
 
 // A level built in code: controller first (as in every level scene), then the hero, the aim camera, the level
 // screen and the "Level_stuff"/"human" folder. Frames are driven through the engine's loop.
-class LevelFixture : public ::testing::Test {
+class LevelFixture : public GameFixture {
 protected:
     using Kind = game::Human::HumanBanditType;
-
-    void SetUp() override {
-        game::TimerForAds::resetForTests();
-        engine::EngineConfig config;
-        config.contentFolder = contentDir();
-        config.dataFolder = data.path();
-        engine = std::make_unique<engine::Engine>(config);
-        engine::installUi(*engine); // the bundled level scenes carry canvases
-    }
-    void TearDown() override { engine.reset(); }
 
     // The controller, with the level type set before its creation runs.
     game::GameController&
@@ -151,11 +134,6 @@ protected:
         canvas.setActive(true);
         return screen;
     }
-
-    TempDir data;
-    RecordingAnalytics analytics;
-    engine::Log::Capture log;
-    std::unique_ptr<engine::Engine> engine;
     game::HeroController* hero = nullptr;
     game::CameraControll* camera = nullptr;
     game::MainUI* ui = nullptr;

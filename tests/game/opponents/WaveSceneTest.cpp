@@ -8,6 +8,7 @@
 #include "game/opponents/Human.h"
 #include "game/opponents/WaveManager.h"
 #include "game/services/TimerForAds.h"
+#include "support/HeadlessEngine.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,9 @@ namespace {
 TEST(WaveScene, ChainedWavesReleaseInTurnAndABystanderShotDoesNotLose) {
     game::TimerForAds::resetForTests();
     sagebrush::test::TempDir data;
-    engine::EngineConfig config;
-    config.contentFolder = sagebrush::test::contentDir();
-    config.dataFolder = data.path();
-    engine::Engine engine(config);
-    engine::installUi(engine);
+    const auto engine = sagebrush::test::startHeadlessEngine(sagebrush::test::contentDir(), data.path(), true);
     engine::SceneManager::loadScene("level_waves");
-    engine.runFrames(3);
+    engine->runFrames(3);
     game::GameController* controller = game::GameController::gameController.get();
     ASSERT_NE(controller, nullptr);
     ASSERT_EQ(controller->EnemiesPacks().size(), 2u);
@@ -55,7 +52,7 @@ TEST(WaveScene, ChainedWavesReleaseInTurnAndABystanderShotDoesNotLose) {
     }
 
     controller->AttamptEnemy();
-    engine.runFrames(2);
+    engine->runFrames(2);
     for (game::Human* human : held) {
         const std::string& name = human->gameObject().name();
         EXPECT_EQ(human->gameObject().activeSelf(), name.rfind("wave1_", 0) == 0) << name;
@@ -69,7 +66,7 @@ TEST(WaveScene, ChainedWavesReleaseInTurnAndABystanderShotDoesNotLose) {
     engine::RaycastHit hit;
     hit.gameObject = engine::Ref<engine::GameObject>(head);
     walker->AddDamage(hit, glm::vec3(0, 1.6f, -1));
-    engine.runFrames(3);
+    engine->runFrames(3);
     EXPECT_EQ(controller->HeadShotCount(), 1);
     EXPECT_FALSE(controller->CivilDead());
 
@@ -81,7 +78,7 @@ TEST(WaveScene, ChainedWavesReleaseInTurnAndABystanderShotDoesNotLose) {
     for (const char* name : {"wave2_a", "wave2_b"}) {
         figure(name)->addDamageExplosuv(true);
     }
-    engine.step();
+    engine->step();
     EXPECT_TRUE(figure("chain_a")->gameObject().activeSelf()) << "the chained manager starts when the first ran out";
     EXPECT_FALSE(figure("chain_b")->gameObject().activeSelf());
     figure("chain_a")->addDamageExplosuv(true);
@@ -94,18 +91,14 @@ TEST(WaveScene, SkipRewardWinsWithFiguresStillHeldBack) {
         SCOPED_TRACE(shotFirst ? "after the first shot" : "before any shot");
         game::TimerForAds::resetForTests();
         sagebrush::test::TempDir data;
-        engine::EngineConfig config;
-        config.contentFolder = sagebrush::test::contentDir();
-        config.dataFolder = data.path();
-        engine::Engine engine(config);
-        engine::installUi(engine);
+        const auto engine = sagebrush::test::startHeadlessEngine(sagebrush::test::contentDir(), data.path(), true);
         engine::SceneManager::loadScene("level_waves");
-        engine.runFrames(3);
+        engine->runFrames(3);
         game::GameController* controller = game::GameController::gameController.get();
         ASSERT_NE(controller, nullptr);
         if (shotFirst) {
             controller->AttamptEnemy();
-            engine.runFrames(2);
+            engine->runFrames(2);
         }
         int held = 0;
         for (const game::Human* human : engine::findObjectsOfType<game::Human>(true)) {
@@ -114,7 +107,7 @@ TEST(WaveScene, SkipRewardWinsWithFiguresStillHeldBack) {
         ASSERT_GT(held, 0) << "the level must still hold figures back for this to show anything";
 
         controller->skipLevelRewards();
-        engine.step();
+        engine->step();
         EXPECT_TRUE(controller->LevelWIN());
         EXPECT_FALSE(controller->CivilDead());
         for (const game::Human* human : engine::findObjectsOfType<game::Human>(true)) {

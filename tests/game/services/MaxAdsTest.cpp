@@ -13,8 +13,7 @@
 #include "sdk/Services.h"
 #include "sdk/SocialSdk.h"
 
-#include "support/RecordingAnalytics.h"
-#include "support/TestPaths.h"
+#include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,22 +36,14 @@ using Texts = std::vector<std::pair<std::string, std::string>>;
 
 // A level scene with its controller, its music and its ad manager, over the local ad SDKs and the shipped
 // service settings. The SDKs answer through the frame loop.
-class MaxAdsTest : public ::testing::Test {
+class MaxAdsTest : public GameFixture {
 protected:
     void SetUp() override {
-        game::TimerForAds::resetForTests();
-        const auto loaded = sdk::ServiceSettings::load(contentDir() / sdk::ServiceSettings::FileName);
-        ASSERT_TRUE(loaded.settings) << loaded.error;
-        settings = *loaded.settings;
-        services = sdk::LocalAdServices::install(settings, sdk::AdBehaviour{});
-        engine::EngineConfig config;
-        config.contentFolder = contentDir();
-        config.dataFolder = data.path();
-        engine = std::make_unique<engine::Engine>(config);
+        installLocalAds();
+        GameFixture::SetUp();
     }
     void TearDown() override {
-        engine.reset();
-        sdk::LocalAdServices::uninstall();
+        GameFixture::TearDown();
         sdk::SocialSdk::install(nullptr);
         game::TimerForAds::resetForTests();
     }
@@ -114,12 +105,6 @@ protected:
         return {placement, [&outcome] { ++outcome.rewards; }, [&outcome] { ++outcome.cancels; }, false};
     }
 
-    TempDir data;
-    RecordingAnalytics analytics;
-    engine::Log::Capture log;
-    sdk::ServiceSettings settings;
-    sdk::LocalAdServices services;
-    std::unique_ptr<engine::Engine> engine;
     game::GameController* controller = nullptr;
     engine::AudioSource* source = nullptr;
     MaxAds* ads = nullptr;

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/ui/EventSystem.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/GameController.h"
 #include "game/level/StaticSetting.h"
@@ -14,13 +11,8 @@
 #include "game/services/MaxAds.h"
 #include "game/services/TimerForAds.h"
 #include "game/ui/MainUI.h"
-#include "sdk/LocalServices.h"
-#include "sdk/ServiceSettings.h"
 
-#include "support/RecordingAnalytics.h"
-#include "support/TestPaths.h"
-
-#include <gtest/gtest.h>
+#include "support/GameFixture.h"
 
 #include <memory>
 #include <string>
@@ -32,26 +24,17 @@ namespace sagebrush::test {
 
 // A bundled rifle level played headless through the frame loop over the local ad SDKs (every load fills unless a
 // test scripts otherwise), with the level's own controller, screen, upgrade window and ad manager.
-class RewardedFixture : public ::testing::Test {
+class RewardedFixture : public GameFixture {
 protected:
     using Texts = std::vector<std::pair<std::string, std::string>>;
 
     void SetUp() override {
-        game::TimerForAds::resetForTests();
         game::StaticSetting::DevMenuEnable = false;
-        const auto loaded = sdk::ServiceSettings::load(contentDir() / sdk::ServiceSettings::FileName);
-        ASSERT_TRUE(loaded.settings) << loaded.error;
-        settings = *loaded.settings;
-        services = sdk::LocalAdServices::install(settings, sdk::AdBehaviour{});
-        engine::EngineConfig config;
-        config.contentFolder = contentDir();
-        config.dataFolder = data.path();
-        engine = std::make_unique<engine::Engine>(config);
-        engine::installUi(*engine);
+        installLocalAds();
+        GameFixture::SetUp();
     }
     void TearDown() override {
-        engine.reset();
-        sdk::LocalAdServices::uninstall();
+        GameFixture::TearDown();
         game::TimerForAds::resetForTests();
         game::StaticSetting::DevMenuEnable = false;
     }
@@ -83,26 +66,6 @@ protected:
     }
     [[nodiscard]] int rewardedLoads() const { return services.mediation->loadRequests(sdk::AdFormat::Rewarded); }
 
-    template <class F> bool runUntil(F&& condition, float seconds) {
-        const int frames = static_cast<int>(seconds * 60.0f) + 1;
-        for (int i = 0; i < frames; ++i) {
-            if (condition()) {
-                return true;
-            }
-            engine->step();
-        }
-        return condition();
-    }
-
-    // Kills every opponent that counts: the per-frame rule wins the level.
-    static void killOpponents() {
-        for (const engine::Ref<game::Human>& human : controller().AllEnemy()) {
-            if (human && human->humanBanditType != game::Human::HumanBanditType::civil) {
-                human->addDamage(nullptr, glm::vec3(0.0f), 100000);
-            }
-        }
-    }
-
     [[nodiscard]] std::vector<Texts> all(std::string_view event) const {
         std::vector<Texts> found;
         for (const sdk::AnalyticsEvent& e : analytics.named(event)) {
@@ -124,13 +87,6 @@ protected:
                                      {"level_type", gc.levelType()}});
         return fields;
     }
-
-    TempDir data;
-    RecordingAnalytics analytics;
-    engine::Log::Capture log;
-    sdk::ServiceSettings settings;
-    sdk::LocalAdServices services;
-    std::unique_ptr<engine::Engine> engine;
 };
 
 } // namespace sagebrush::test

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 
+#include "support/HeadlessEngine.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,7 @@ class TimerForAdsTest : public ::testing::Test {
 protected:
     TimerForAdsTest() {
         TimerForAds::resetForTests();
-        engine::EngineConfig config;
-        config.contentFolder = contentDir();
-        config.dataFolder = data.path();
-        engine = std::make_unique<engine::Engine>(config);
+        engine = startHeadlessEngine(contentDir(), data.path(), false);
     }
     ~TimerForAdsTest() override {
         engine.reset();
@@ -88,10 +86,7 @@ TEST_F(TimerForAdsTest, AnAdShownRestartsTheCountForEitherMode) {
         EXPECT_LT(waited, c.threshold + 0.05f);
         engine.reset();
         TimerForAds::resetForTests();
-        engine::EngineConfig config;
-        config.contentFolder = contentDir();
-        config.dataFolder = data.path();
-        engine = std::make_unique<engine::Engine>(config);
+        engine = startHeadlessEngine(contentDir(), data.path(), false);
     }
 }
 

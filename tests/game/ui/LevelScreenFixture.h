@@ -1,30 +1,19 @@
 #pragma once
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerActions.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameController.h"
 #include "game/opponents/Human.h"
 #include "game/save/ProgressFile.h"
 #include "game/save/Save.h"
-#include "game/services/TimerForAds.h"
 #include "game/ui/MainUI.h"
-#include "sdk/LocalServices.h"
-#include "sdk/ServiceSettings.h"
 
-#include "support/RecordingAnalytics.h"
-#include "support/TestPaths.h"
+#include "support/GameFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,25 +21,13 @@ namespace sagebrush::test {
 
 // The bundled level scenes, played headless through the frame loop with the local ad SDK (every load fills) and
 // clicks by object path, as the autopilot plays them.
-class LevelScreenFixture : public ::testing::Test {
+class LevelScreenFixture : public GameFixture {
 protected:
     static constexpr const char* kCanvas = "UI/Canvas";
 
     void SetUp() override {
-        game::TimerForAds::resetForTests();
-        engine::EngineConfig config;
-        config.contentFolder = contentDir();
-        config.dataFolder = data.path();
-        engine = std::make_unique<engine::Engine>(config);
-        engine::installUi(*engine);
-        sdk::ServiceSettings::Loaded settings =
-            sdk::ServiceSettings::load(contentDir() / sdk::ServiceSettings::FileName);
-        ASSERT_TRUE(settings.settings) << settings.error;
-        ads = sdk::LocalAdServices::install(*settings.settings, sdk::AdBehaviour{});
-    }
-    void TearDown() override {
-        engine.reset();
-        sdk::LocalAdServices::uninstall();
+        GameFixture::SetUp();
+        installLocalAds();
     }
 
     void writeRecord(int level, int money) {
@@ -90,26 +67,6 @@ protected:
         return engine::ui::click(std::string(kCanvas) + "/" + std::string(path));
     }
 
-    // Steps frames until the condition holds; false after `seconds` of frames without it.
-    bool runUntil(const std::function<bool()>& condition, float seconds) {
-        const int frames = static_cast<int>(seconds * 60.0f) + 1;
-        for (int i = 0; i < frames; ++i) {
-            if (condition()) {
-                return true;
-            }
-            engine->step();
-        }
-        return condition();
-    }
-
-    // Kills every opponent that counts: the per-frame rule wins the level.
-    static void killOpponents() {
-        for (const engine::Ref<game::Human>& human : controller().AllEnemy()) {
-            if (human && human->humanBanditType != game::Human::HumanBanditType::civil) {
-                human->addDamage(nullptr, glm::vec3(0.0f), 100000);
-            }
-        }
-    }
     // Wins the level and waits for the win window.
     void winAndWaitForWindow() {
         killOpponents();
@@ -123,12 +80,6 @@ protected:
         }
         return "<none>";
     }
-
-    TempDir data;
-    RecordingAnalytics analytics;
-    engine::Log::Capture log;
-    sdk::LocalAdServices ads;
-    std::unique_ptr<engine::Engine> engine;
 };
 
 } // namespace sagebrush::test

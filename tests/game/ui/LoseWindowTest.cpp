@@ -70,7 +70,7 @@ TEST_F(LoseWindowTest, TheLossRemovesTheRestartButtonAndASecondReportOpensOneWin
 }
 
 TEST_F(LoseWindowTest, NoAdReadyMakesTheContinueTapRestart) {
-    ads.mediation->setBehaviour(sdk::AdBehaviour(sdk::AdBehaviour::Profile::None));
+    services.mediation->setBehaviour(sdk::AdBehaviour(sdk::AdBehaviour::Profile::None));
     load("level_1");
     controller().heroDead();
     engine->runSeconds(controller().waitToLose + 0.1f);
@@ -88,7 +88,7 @@ TEST_F(LoseWindowTest, AnAdThatFailsToDisplayCountsAsClosedAndTheLevelRestarts) 
     load("level_1");
     controller().heroDead();
     loseAndWaitForContinue("LOSE_window");
-    ads.mediation->scriptShow(sdk::AdFormat::Rewarded, sdk::ShowScript::displayFailed());
+    services.mediation->scriptShow(sdk::AdFormat::Rewarded, sdk::ShowScript::displayFailed());
     ASSERT_TRUE(click("LOSE_window/CONTINUE_AD_Button"));
     EXPECT_FALSE(shown("LOSE_window/CONTINUE_AD_Button")) << "the offer is used up by the tap";
     ASSERT_TRUE(runUntil([] { return game::LostTryMarker::exists(); }, 2.0f)) << "the player is left on the window";
@@ -107,7 +107,7 @@ TEST_F(LoseWindowTest, ALossWithTheSettingsOpenLeavesAPaidContinueUnpaused) {
     EXPECT_FALSE(controller().pause);
 
     loseAndWaitForContinue("LOSE_window");
-    ads.mediation->scriptShow(sdk::AdFormat::Rewarded, sdk::ShowScript::rewardThenHidden());
+    services.mediation->scriptShow(sdk::AdFormat::Rewarded, sdk::ShowScript::rewardThenHidden());
     ASSERT_TRUE(click("LOSE_window/CONTINUE_AD_Button"));
     ASSERT_TRUE(runUntil([] { return !shown("LOSE_window"); }, 2.0f)) << "the paid continue closes the window";
     engine->runFrames(2);
@@ -155,7 +155,7 @@ TEST_F(LoseWindowTest, TheSkipOfferKeepsItsPlaceAndItsAdWinsTheLevel) {
 
     engine->runSeconds(3.0f); // a rewarded ad loads
     screen().showSkipBtn();
-    ads.mediation->scriptShow(sdk::AdFormat::Rewarded, sdk::ShowScript::rewardThenHidden());
+    services.mediation->scriptShow(sdk::AdFormat::Rewarded, sdk::ShowScript::rewardThenHidden());
     const engine::ui::ClickResult press = click("SkipLevel");
     ASSERT_TRUE(press) << press.describe();
     EXPECT_FALSE(shown("Button_shop"));

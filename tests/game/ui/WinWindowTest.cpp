@@ -111,7 +111,7 @@ TEST_F(WinWindowTest, TheMultiplierAdPaysThreeTimesOnceAndReportsIt) {
     // The SDK pays, then reports the reward a second time.
     sdk::ShowScript script = sdk::ShowScript::rewardThenHidden();
     script.steps.insert(script.steps.begin() + 1, sdk::ShowStep::Reward);
-    ads.mediation->scriptShow(sdk::AdFormat::Rewarded, script);
+    services.mediation->scriptShow(sdk::AdFormat::Rewarded, script);
     const engine::ui::ClickResult press = click("VICTORY_window/CLAIM_AD_Button");
     ASSERT_TRUE(press) << press.describe();
     EXPECT_TRUE(runUntil([] { return screen().MultiplierWatched(); }, 1.0f));
