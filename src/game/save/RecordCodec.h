@@ -35,7 +35,7 @@
 //   std::optional<std::vector<shared_ptr<R>>> List`1[[R]] whose items may be null
 //   std::optional<std::vector<Enum>>          List`1[[Owner+Enum]]
 //   std::shared_ptr<Record>                   class record or null; shared objects stay shared
-//   Enum (with EnumName<Enum>)                class record "Owner+Enum" with one Int32 value__
+//   Enum (with EnumName<Enum>)                class record "Owner+Enum" with one Int32 value__, inline
 namespace game {
 
 using Text = std::optional<std::string>;
@@ -171,10 +171,9 @@ private:
         }
     };
 
+    // Enumerations are value types: the platform writes each one inline where it is held.
     template <Enumeration E> static nrbf::ClassPtr enumRecord(E v) {
-        return nrbf::ClassBuilder(std::string(EnumName<E>::value), std::string(Library))
-            .addInt32("value__", static_cast<std::int32_t>(v))
-            .build();
+        return nrbf::makeEnum(std::string(EnumName<E>::value), std::string(Library), static_cast<std::int32_t>(v));
     }
 
     template <Record R> nrbf::Value shared(const std::shared_ptr<R>& v) {
