@@ -14,7 +14,17 @@ const nrbf::ReadOptions& options() {
     static const nrbf::ReadOptions accepted = [] {
         const std::string library = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
         nrbf::ReadOptions o;
-        o.acceptedClasses = {"Save", "SaveArcade", "TemporarySeller", "System.Collections.ArrayList"};
+        o.acceptedClasses = {"Save",
+                             "SaveArcade",
+                             "TemporarySeller",
+                             "BlackSmitDataSave",
+                             "FreeAdsBtnDataSave",
+                             "ResursController+ResursTypeEnum",
+                             "BuildSave+BuildTypeEnum",
+                             "ArcadeSetting+UpgrateType",
+                             "QuestData+QuestTypeEnum",
+                             "QuestData+QuestDependencTypeEnum",
+                             "System.Collections.ArrayList"};
         for (const char* item : {"SlowBulletDescription", "BuildSave", "HeroUpgradeData", "QuestData", "ResursDataSave",
                                  "BlackSmitDataSave+ToolsTypeEnum"}) {
             o.acceptedClasses.emplace_back(item);

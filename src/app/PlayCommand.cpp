@@ -8,6 +8,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "game/level/LevelNumber.h"
 #include "game/level/LoadScene.h"
 #include "game/level/LoadSceneBoot.h"
 #include "game/level/StaticSetting.h"
@@ -272,14 +273,15 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                 break; // the recorded input is over
             }
             const bool lastScene =
-                builds.byIndex(game::StaticSetting::sceneIndexForLevel(watch.level() + 1)) == nullptr;
+                builds.byIndex(game::StaticSetting::sceneIndexForLevel(game::LevelNumber::next(watch.level()))) ==
+                nullptr;
             if (sinceOutcome && (*sinceOutcome > kAfterOutcomeSeconds ||
                                  (watch.won() && lastScene && *sinceOutcome > kAfterLastWinSeconds))) {
                 const bool won = watch.won();
                 const LevelReport line = *watch.stop(won ? "win" : "lose");
                 report(line);
                 if (won && lastScene) {
-                    err << "sagebrush play: level " << line.level + 1
+                    err << "sagebrush play: level " << game::LevelNumber::next(line.level)
                         << " has no scene in this build; the run ends here\n";
                 } else {
                     err << "sagebrush play: the game did not move on after level " << line.level << " ended\n";

@@ -29,6 +29,7 @@ struct ClassInfo {
 // format lets a reference come before the record it names.
 struct Fixup {
     Value* slot;
+    std::int32_t owner; // the object that holds the slot
     std::int32_t id;
     const MemberType* expected;
     std::size_t offset;
@@ -482,7 +483,7 @@ private:
             }
             case RecordType::MemberReference: {
                 const std::int32_t id = readInt32();
-                fixups_.push_back({slots, id, &type, at});
+                fixups_.push_back({slots, owner, id, &type, at});
                 edges_[owner].push_back(id);
                 return 1;
             }
@@ -518,6 +519,8 @@ private:
 
     // Checks that every reference names an object, that no chain of references loops or nests too
     // deep, and only then fills the referring slots (so a hostile file cannot make an ownership cycle).
+    // Objects the root does not reach are left unfilled and dropped with the parser: filled, a loop
+    // among them would keep itself alive.
     Value resolve(std::int32_t rootId) {
         const auto root = objects_.find(rootId);
         if (root == objects_.end()) {
@@ -528,8 +531,11 @@ private:
                 fail("reference to missing object " + std::to_string(fixup.id), fixup.offset);
             }
         }
-        checkGraph(rootId);
+        const auto reached = checkGraph(rootId);
         for (const Fixup& fixup : fixups_) {
+            if (reached.count(fixup.owner) == 0) {
+                continue;
+            }
             const Value& target = objects_.at(fixup.id);
             checkFits(*fixup.expected, target, fixup.offset);
             *fixup.slot = target;
@@ -537,7 +543,8 @@ private:
         return root->second;
     }
 
-    void checkGraph(std::int32_t rootId) const {
+    // Gives the height of every object the root reaches, by id; the others are not in it.
+    std::unordered_map<std::int32_t, std::size_t> checkGraph(std::int32_t rootId) const {
         // Iterative depth-first walk: height of every object below it, colours for cycle detection.
         std::unordered_map<std::int32_t, std::size_t> height;
         std::unordered_set<std::int32_t> onPath;
@@ -575,6 +582,7 @@ private:
             onPath.erase(frame.id);
             stack.pop_back();
         }
+        return height;
     }
 
     std::span<const std::uint8_t> bytes_;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -310,6 +311,20 @@ TEST_F(PlayCommandTest, AnUnreadableProgressFileIsMovedAsideReportedOnceAndTheGa
     ASSERT_EQ(run.lines.size(), 1u);
     EXPECT_EQ(fields(run.lines[0]).at("result"), "win");
     EXPECT_EQ(progress().record.currLevel, 2);
+}
+
+TEST_F(PlayCommandTest, ASavedLevelAtTheTopOfIntIsPlayedAgainAfterItsWin) {
+    game::Save record;
+    record.currLevel = std::numeric_limits<int>::max();
+    ASSERT_EQ(game::ProgressFile::write(game::ProgressFile::savePath(data.path()), record), "");
+    const PlayRun run = play({"--data-dir", dir(), "--levels", "2", "--ads", "none"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 2u) << run.err;
+    for (const std::string& line : run.lines) {
+        EXPECT_EQ(fields(line).at("level"), "2147483647") << line;
+        EXPECT_EQ(fields(line).at("result"), "win") << line;
+    }
+    EXPECT_EQ(progress().record.currLevel, std::numeric_limits<int>::max());
 }
 
 TEST_F(PlayCommandTest, ATryPastTheTimeLimitStopsTheRun) {

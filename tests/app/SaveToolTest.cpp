@@ -99,6 +99,30 @@ TEST(SaveTool, ShowThenWriteGivesBackEveryMember) {
     }
 }
 
+// The trader's offer and its place's offer are one object: the JSON names it once and refers to it after.
+TEST(SaveTool, ShowThenWriteKeepsSharedObjectsShared) {
+    sagebrush::test::TempDir dir;
+    const fs::path original = sagebrush::test::testFile("game/save/fixtures/arcade-filled.bin");
+    const ToolRun shown = run({"show", original.string()});
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    const auto json = nlohmann::ordered_json::parse(shown.out);
+    const auto& placeOffer = json["Builds"][0]["BlackSmitData"];
+    EXPECT_EQ(placeOffer.begin().key(), "$id");
+    EXPECT_EQ(placeOffer["$id"], 1);
+    EXPECT_EQ(placeOffer["Count"], 25);
+    EXPECT_EQ(json["TempSeller"]["_data"], nlohmann::ordered_json::parse(R"({"$ref": 1})"));
+    EXPECT_FALSE(json["Builds"][4]["BlackSmitData"].contains("$id")) << "an object held once carries no id";
+
+    putText(dir.path() / "shown.json", shown.out);
+    const ToolRun written = run({"write", (dir.path() / "shown.json").string(), (dir.path() / "out").string()});
+    ASSERT_EQ(written.code, 0) << written.err;
+    EXPECT_EQ(bytesOf(dir.path() / "out"), bytesOf(original));
+    const auto decoded = game::SaveArcade::decode(bytesOf(dir.path() / "out"));
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    ASSERT_NE(decoded.value->TempSeller, nullptr);
+    EXPECT_EQ(decoded.value->TempSeller->GetBlackSmitData(), (*decoded.value->Builds)[0]->BlackSmitData);
+}
+
 TEST(SaveTool, WriteFillsMissingMembersWithDefaults) {
     sagebrush::test::TempDir dir;
     putText(dir.path() / "s.json", R"({"$record": "Save", "money": 77, "queueBandle": ["skin,1"]})");
@@ -135,6 +159,20 @@ TEST(SaveTool, BadInputExitsTwoWithOneLineAndWritesNothing) {
          "SaveArcade.TempSeller.Tool"},
         {"nested unknown member", R"({"$record": "SaveArcade", "Builds": [{"Nam": "x"}]})", "SaveArcade.Builds[0].Nam"},
         {"float too large", R"({"$record": "Save", "multiMoney": 1e60})", "Save.multiMoney"},
+        {"reference before its object", R"({"$record": "SaveArcade", "TempSeller": {"_data": {"$ref": 1}}})",
+         "SaveArcade.TempSeller._data.$ref: 1 names no object"},
+        {"reference to another record",
+         R"({"$record": "SaveArcade", "Builds": [{"BlackSmitData": {"$id": 1}}], "SaveResursToWin": [{"$ref": 1}]})",
+         "SaveArcade.SaveResursToWin[0].$ref: 1 is a BlackSmitDataSave, not a ResursDataSave"},
+        {"one id for two objects",
+         R"({"$record": "SaveArcade", "Builds": [{"BlackSmitData": {"$id": 1}}, {"BlackSmitData": {"$id": 1}}]})",
+         "SaveArcade.Builds[1].BlackSmitData.$id: 1 is given to two objects"},
+        {"reference with members",
+         R"({"$record": "SaveArcade", "Builds": [{"BlackSmitData": {"$id": 1}}, {"BlackSmitData": {"$ref": 1,
+           "Count": 2}}]})",
+         "SaveArcade.Builds[1].BlackSmitData: a {\"$ref\": N} object holds nothing else"},
+        {"id that is not a number", R"({"$record": "SaveArcade", "TempSeller": {"$id": "one"}})",
+         "SaveArcade.TempSeller.$id: expected a whole number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

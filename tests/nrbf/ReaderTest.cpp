@@ -342,6 +342,31 @@ TEST(NrbfReader, HostileInputsAreErrorsNotCrashes) {
     }
 }
 
+// Objects that only reach each other: the sanitizer build's leak check fails this test if they are
+// kept alive, and nothing they refer to may be held on their behalf.
+TEST(NrbfReader, ObjectsTheRootDoesNotReachAreDropped) {
+    {
+        StreamBytes s; // a root text beside an array that holds itself
+        s.header().u8(6).i32(1).text("a").u8(16).i32(2).i32(1).u8(9).i32(2).end();
+        const auto result = read(s.bytes(), fixtureClasses());
+        ASSERT_TRUE(result.ok()) << result.error;
+        EXPECT_EQ(result.root.asString(), "a");
+    }
+    {
+        StreamBytes s; // a root node, and two nodes and an array that loop through each other and the root
+        s.header().library(2, kFixtureLibrary);
+        node(s, 1, 0);
+        node(s, 3, 4);
+        node(s, 4, 3);
+        s.u8(16).i32(5).i32(3).u8(9).i32(5).u8(9).i32(1).u8(9).i32(3).end();
+        const auto result = read(s.bytes(), fixtureClasses());
+        ASSERT_TRUE(result.ok()) << result.error;
+        const nrbf::ClassPtr root = result.root.asClass();
+        EXPECT_EQ(root.use_count(), 2) << "held by the result and here only";
+        EXPECT_TRUE(root->member("next").isNull());
+    }
+}
+
 TEST(NrbfReader, NestingIsLimited) {
     // A chain of 40 nodes, each written after the one that refers to it.
     StreamBytes s;

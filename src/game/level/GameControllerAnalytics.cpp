@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "game/hero/HeroController.h"
+#include "game/level/LevelNumber.h"
 #include "game/level/MyDebug.h"
 #include "game/level/StaticSetting.h"
 #include "sdk/Services.h"
@@ -155,7 +156,7 @@ void GameController::SendEventLevelFinishWin() {
         SendEvent("curve_bullet_finish", commonFinishParams(curveLevel, "win", 100));
         return;
     }
-    SendEvent("level_finish", commonFinishParams(_saveGame.currLevel - 1, "win", 100));
+    SendEvent("level_finish", commonFinishParams(LevelNumber::previous(_saveGame.currLevel), "win", 100));
 }
 
 void GameController::SendEventLevelFinishRestart() {
@@ -190,7 +191,7 @@ void GameController::SendEventInterstitialStarted(std::string_view placement) {
 }
 
 void GameController::SendEventInterstitialWatch(std::string_view placement, std::string_view result) {
-    const int levelNumber = placement == "win_next_level" ? _saveGame.currLevel - 1 : _saveGame.currLevel;
+    const int levelNumber = placement == "win_next_level" ? LevelNumber::previous(_saveGame.currLevel) : _saveGame.currLevel;
     SendEvent("video_ads_watch", {{"ad_type", std::string("interstitial")},
                                   {"placement", std::string(placement)},
                                   {"result", std::string(result)},

@@ -11,6 +11,7 @@
 #include "game/hero/CameraControllFps.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/RiflesTemplates.h"
+#include "game/level/LevelNumber.h"
 #include "game/level/LostTryMarker.h"
 #include "game/level/MyDebug.h"
 #include "game/level/SoundControll.h"
@@ -375,7 +376,7 @@ void GameController::doNotStartTrue() {
 }
 
 void GameController::winAndLoadScreen() {
-    SendEventTechnicalEnd(_saveGame.currLevel - 1);
+    SendEventTechnicalEnd(LevelNumber::previous(_saveGame.currLevel));
     // Between frames the load runs inside this call: nothing may touch the controller after it.
     engine::SceneManager::loadScene(StaticSetting::sceneIndexForLevel(_saveGame.currLevel));
 }

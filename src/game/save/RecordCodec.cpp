@@ -292,6 +292,36 @@ void JsonReader::read(const nlohmann::ordered_json& j, const std::string& path, 
     out = j.get<std::string>();
 }
 
+std::shared_ptr<void> JsonReader::reference(const nlohmann::ordered_json& j, const std::string& path,
+                                            std::string_view recordName) const {
+    if (j.size() != 1) {
+        throw RecordError(path + ": a {\"$ref\": N} object holds nothing else");
+    }
+    const nlohmann::ordered_json& id = j.at("$ref");
+    if (!id.is_number_integer()) {
+        fail(path + ".$ref", "a whole number", id);
+    }
+    const auto found = shared_.find(id.get<std::int64_t>());
+    if (found == shared_.end()) {
+        throw RecordError(path + ".$ref: " + id.dump() + " names no object with that \"$id\" before it");
+    }
+    if (found->second.recordName != recordName) {
+        throw RecordError(path + ".$ref: " + id.dump() + " is a " + std::string(found->second.recordName) + ", not a " +
+                          std::string(recordName));
+    }
+    return found->second.object;
+}
+
+void JsonReader::define(const nlohmann::ordered_json& id, const std::string& path, std::string_view recordName,
+                        std::shared_ptr<void> object) {
+    if (!id.is_number_integer()) {
+        fail(path + ".$id", "a whole number", id);
+    }
+    if (!shared_.try_emplace(id.get<std::int64_t>(), SharedObject{recordName, std::move(object)}).second) {
+        throw RecordError(path + ".$id: " + id.dump() + " is given to two objects");
+    }
+}
+
 std::string printJson(const nlohmann::ordered_json& value) {
     std::ostringstream out;
     print(value, out, 0);

@@ -35,7 +35,7 @@
 //   std::optional<std::vector<shared_ptr<R>>> List`1[[R]] whose items may be null
 //   std::optional<std::vector<Enum>>          List`1[[Owner+Enum]]
 //   std::shared_ptr<Record>                   class record or null; shared objects stay shared
-//   Enum (with EnumName<Enum>)                class record "Owner+Enum" with one Int32 value__
+//   Enum (with EnumName<Enum>)                class record "Owner+Enum" with one Int32 value__, inline
 namespace game {
 
 using Text = std::optional<std::string>;
@@ -171,10 +171,9 @@ private:
         }
     };
 
+    // Enumerations are value types: the platform writes each one inline where it is held.
     template <Enumeration E> static nrbf::ClassPtr enumRecord(E v) {
-        return nrbf::ClassBuilder(std::string(EnumName<E>::value), std::string(Library))
-            .addInt32("value__", static_cast<std::int32_t>(v))
-            .build();
+        return nrbf::makeEnum(std::string(EnumName<E>::value), std::string(Library), static_cast<std::int32_t>(v));
     }
 
     template <Record R> nrbf::Value shared(const std::shared_ptr<R>& v) {
@@ -351,21 +350,49 @@ private:
 
 // Record -> JSON. Floats are stored as the exact double of the float (the printer writes them back as
 // the shortest float text); non-finite floats become the texts "NaN", "Infinity", "-Infinity".
+// An object held in more than one place is written in full once, with "$id": N as its first key, and as
+// {"$ref": N} wherever it is held again, so the sharing survives a trip through the JSON.
 class JsonWriter {
 public:
-    template <Record T> [[nodiscard]] nlohmann::ordered_json record(const T& value) const {
+    template <Record T> [[nodiscard]] nlohmann::ordered_json root(const T& value) {
+        HolderCounter{holders_}.visit(value);
+        return record(value);
+    }
+
+private:
+    template <Record T> nlohmann::ordered_json record(const T& value) {
         nlohmann::ordered_json out = nlohmann::ordered_json::object();
         Sink sink{*this, out};
         T::members(value, sink);
         return out;
     }
 
-private:
     struct Sink {
-        const JsonWriter& writer;
+        JsonWriter& writer;
         nlohmann::ordered_json& out;
         template <class M> void operator()(std::string_view name, const M& v) {
             out[std::string(name)] = writer.json(v);
+        }
+    };
+
+    // Counts the holders of every shared object, in the order the JSON is written.
+    struct HolderCounter {
+        std::unordered_map<const void*, std::size_t>& holders;
+        template <Record R> void visit(const R& v) { R::members(v, *this); }
+        template <class M> void operator()(std::string_view, const M& v) { count(v); }
+        template <class M> void count(const M&) {}
+        template <Record R> void count(const R& v) { visit(v); }
+        template <Record R> void count(const std::shared_ptr<R>& v) {
+            if (v && ++holders[v.get()] == 1) {
+                visit(*v);
+            }
+        }
+        template <class Item> void count(const std::optional<std::vector<Item>>& v) {
+            if (v) {
+                for (const auto& each : *v) {
+                    count(static_cast<const Item&>(each));
+                }
+            }
         }
     };
 
@@ -375,11 +402,30 @@ private:
     static nlohmann::ordered_json json(const std::string& v) { return v; }
     static nlohmann::ordered_json json(const Text& v) { return v ? nlohmann::ordered_json(*v) : nullptr; }
     template <Enumeration E> static nlohmann::ordered_json json(E v) { return static_cast<std::int32_t>(v); }
-    template <Record R> nlohmann::ordered_json json(const R& v) const { return record(v); }
-    template <Record R> nlohmann::ordered_json json(const std::shared_ptr<R>& v) const {
-        return v ? record(*v) : nlohmann::ordered_json(nullptr);
+    template <Record R> nlohmann::ordered_json json(const R& v) { return record(v); }
+    template <Record R> nlohmann::ordered_json json(const std::shared_ptr<R>& v) {
+        if (!v) {
+            return nullptr;
+        }
+        const auto held = holders_.find(v.get());
+        if (held == holders_.end() || held->second < 2) {
+            return record(*v);
+        }
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        if (const auto known = ids_.find(v.get()); known != ids_.end()) {
+            out["$ref"] = known->second;
+            return out;
+        }
+        const auto id = static_cast<std::int64_t>(ids_.size()) + 1;
+        ids_.emplace(v.get(), id);
+        out["$id"] = id;
+        nlohmann::ordered_json members = record(*v);
+        for (auto& each : members.items()) {
+            out[each.key()] = std::move(each.value());
+        }
+        return out;
     }
-    template <class Item> nlohmann::ordered_json json(const std::optional<std::vector<Item>>& v) const {
+    template <class Item> nlohmann::ordered_json json(const std::optional<std::vector<Item>>& v) {
         if (!v) {
             return nullptr;
         }
@@ -389,16 +435,19 @@ private:
         }
         return array;
     }
+
+    std::unordered_map<const void*, std::size_t> holders_;
+    std::unordered_map<const void*, std::int64_t> ids_;
 };
 
 // JSON -> record. Members the JSON leaves out keep the record's defaults; unknown members and wrong kinds
-// throw RecordError naming the path.
+// throw RecordError naming the path. {"$ref": N} is the object that an earlier "$id": N introduced.
 class JsonReader {
 public:
     // `ignored` lists keys of this object that are not members ("$record" at the root).
     template <Record T>
     [[nodiscard]] T record(const nlohmann::ordered_json& object, const std::string& path,
-                           std::span<const std::string_view> ignored = {}) const {
+                           std::span<const std::string_view> ignored = {}) {
         if (!object.is_object()) {
             fail(path, "expected an object of " + std::string(T::RecordName), object);
         }
@@ -419,7 +468,7 @@ public:
 
 private:
     struct Source {
-        const JsonReader& reader;
+        JsonReader& reader;
         const nlohmann::ordered_json& object;
         const std::string& path;
         std::unordered_set<std::string_view>& known;
@@ -433,6 +482,11 @@ private:
         }
     };
 
+    struct SharedObject {
+        std::string_view recordName;
+        std::shared_ptr<void> object;
+    };
+
     static void read(const nlohmann::ordered_json& j, const std::string& path, std::int32_t& out);
     static void read(const nlohmann::ordered_json& j, const std::string& path, float& out);
     static void read(const nlohmann::ordered_json& j, const std::string& path, bool& out);
@@ -444,19 +498,28 @@ private:
         read(j, path, value);
         out = static_cast<E>(value);
     }
-    template <Record R> void read(const nlohmann::ordered_json& j, const std::string& path, R& out) const {
+    template <Record R> void read(const nlohmann::ordered_json& j, const std::string& path, R& out) {
         out = record<R>(j, path);
     }
-    template <Record R>
-    void read(const nlohmann::ordered_json& j, const std::string& path, std::shared_ptr<R>& out) const {
+    template <Record R> void read(const nlohmann::ordered_json& j, const std::string& path, std::shared_ptr<R>& out) {
         if (j.is_null()) {
             out.reset();
             return;
         }
-        out = std::make_shared<R>(record<R>(j, path));
+        if (j.is_object() && j.contains("$ref")) {
+            out = std::static_pointer_cast<R>(reference(j, path, R::RecordName));
+            return;
+        }
+        static constexpr std::string_view idKey[] = {"$id"};
+        const bool named = j.is_object() && j.contains("$id");
+        const auto ignored = named ? std::span<const std::string_view>(idKey) : std::span<const std::string_view>();
+        out = std::make_shared<R>(record<R>(j, path, ignored));
+        if (named) {
+            define(j["$id"], path, R::RecordName, out);
+        }
     }
     template <class Item>
-    void read(const nlohmann::ordered_json& j, const std::string& path, std::optional<std::vector<Item>>& out) const {
+    void read(const nlohmann::ordered_json& j, const std::string& path, std::optional<std::vector<Item>>& out) {
         if (j.is_null()) {
             out.reset();
             return;
@@ -473,6 +536,13 @@ private:
         }
         out = std::move(result);
     }
+
+    [[nodiscard]] std::shared_ptr<void> reference(const nlohmann::ordered_json& j, const std::string& path,
+                                                  std::string_view recordName) const;
+    void define(const nlohmann::ordered_json& id, const std::string& path, std::string_view recordName,
+                std::shared_ptr<void> object);
+
+    std::unordered_map<std::int64_t, SharedObject> shared_;
 };
 
 // Prints JSON with two-space indentation, arrays of plain values on one line, and floats as the shortest
@@ -521,7 +591,7 @@ template <Record T> [[nodiscard]] DecodeResult<T> decode(std::span<const std::ui
 template <Record T> [[nodiscard]] nlohmann::ordered_json toJson(const T& value) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     out["$record"] = std::string(T::RecordName);
-    nlohmann::ordered_json members = JsonWriter{}.record(value);
+    nlohmann::ordered_json members = JsonWriter{}.root(value);
     for (auto& each : members.items()) {
         out[each.key()] = std::move(each.value());
     }

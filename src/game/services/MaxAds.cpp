@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/GameController.h"
+#include "game/level/LevelNumber.h"
 #include "game/level/MyDebug.h"
 #include "game/level/StaticSetting.h"
 #include "game/services/SocialManager.h"
@@ -468,7 +469,7 @@ void MaxAds::sendWatchEvent(const RewardedRequest& request, std::string_view res
     if (gc == nullptr) {
         return;
     }
-    const int levelNumber = request.continueLevel ? gc->CurrLevel() : gc->CurrLevel() - 1;
+    const int levelNumber = request.continueLevel ? gc->CurrLevel() : LevelNumber::previous(gc->CurrLevel());
     gc->SendEvent("video_ads_watch",
                   {{"ad_type", std::string("rewarded")},
                    {"placement", request.placement},

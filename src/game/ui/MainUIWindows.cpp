@@ -18,6 +18,7 @@
 #include "game/level/BiomSetting.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/GameController.h"
+#include "game/level/LevelNumber.h"
 #include "game/level/MyDebug.h"
 #include "game/level/StaticSetting.h"
 #include "game/services/MaxAds.h"
@@ -211,7 +212,7 @@ void MainUI::winUI(int levelMoney, int headShotMoney) {
     disableBar();
     const GameController* controller = _gc.get();
     if (const engine::GameObject* bar = _levelBar.get(); bar != nullptr && controller != nullptr) {
-        int lit = controller->CurrLevel() - 1;
+        int lit = LevelNumber::previous(controller->CurrLevel());
         while (lit > kLevelsInBar) {
             lit -= kLevelsInBar;
         }
@@ -250,7 +251,7 @@ void MainUI::openWinWindow() {
     if (controller->gameType == Types::SlowBullet) {
         setActive(winWindows, true);
         const auto& queue = controller->GetSave().SlowBulletSaveData;
-        const int number = queue && !queue->empty() ? queue->front().CurrLevel - 1 : 0;
+        const int number = queue && !queue->empty() ? LevelNumber::previous(queue->front().CurrLevel) : 0;
         setWindowText("Header/Level_num_Text", std::to_string(number));
         setWindowText("Rewards/reward/Reward_Text", "+" + std::to_string(_moneyLeevl));
         setWindowText("Levels_bar/bulletBonus/Bullet_Text", "+" + std::to_string(_moneyHeadShot));
@@ -262,7 +263,7 @@ void MainUI::openWinWindow() {
         setActive(worldCont[static_cast<std::size_t>(world)], true);
     }
     setActive(winWindows, true);
-    setWindowText("Header/Level_num_Text", std::to_string(controller->CurrLevel() - 1));
+    setWindowText("Header/Level_num_Text", std::to_string(LevelNumber::previous(controller->CurrLevel())));
     setWindowText("Rewards/reward/Reward_Text", "+" + std::to_string(_moneyLeevl));
     setWindowText("Rewards/headShot/Headshot_Text", "+" + std::to_string(_moneyHeadShot));
     checkCanShowAdsButton();
@@ -273,7 +274,7 @@ void MainUI::checkCanShowAdsButton() {
     if (controller == nullptr) {
         return;
     }
-    const int won = controller->CurrLevel() - 1;
+    const int won = LevelNumber::previous(controller->CurrLevel());
     const bool boxFull = StaticSetting::getCurrLevelFilBoxProcent(won, "end") == 100;
     const BiomSetting* bioms = BiomSetting::Instanse.get();
     const bool upgradeFollows = bioms != nullptr && bioms->NeedToShotUpgradeWindows(won);
@@ -304,7 +305,8 @@ void MainUI::TryShowAdsBtn() {
         plain->setInteractable(true);
     }
     const GameController* controller = _gc.get();
-    const std::string offer = BiomSetting::ItsX3_Or_X5_revard(controller != nullptr ? controller->CurrLevel() - 1 : 0);
+    const std::string offer =
+        BiomSetting::ItsX3_Or_X5_revard(controller != nullptr ? LevelNumber::previous(controller->CurrLevel()) : 0);
     const int count = offer == "x5" ? 5 : 3;
     engine::Button* ad = _claimAds.get();
     if (ad == nullptr) {
@@ -408,7 +410,8 @@ void MainUI::claimOn() {
     if (_x3_or_x5_wached) {
         result = controller->gameType == Types::Bonus ? "claim_x5" : "claim_x3";
     }
-    const GameController::EventParams params{{"level_number", static_cast<std::int64_t>(controller->CurrLevel() - 1)},
+    const std::int64_t levelNumber = LevelNumber::previous(controller->CurrLevel());
+    const GameController::EventParams params{{"level_number", levelNumber},
                                              {"level_name", controller->levelName()},
                                              {"level_type", controller->levelType()},
                                              {"result", result},
@@ -460,7 +463,7 @@ engine::Routine MainUI::countClaimedMoney(int total) {
     ArcadeSaveBridge::SetArcadeCointWin(engine::Platform::current().dataFolder(), controller->CurrLevel(),
                                         controller->HeadShotCount());
     const BiomSetting* bioms = BiomSetting::Instanse.get();
-    if (bioms != nullptr && bioms->NeedToShotUpgradeWindows(controller->CurrLevel() - 1)) {
+    if (bioms != nullptr && bioms->NeedToShotUpgradeWindows(LevelNumber::previous(controller->CurrLevel()))) {
         openUpdateWindows();
     } else {
         controller->winBtn();

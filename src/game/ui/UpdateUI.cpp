@@ -18,6 +18,7 @@
 #include "game/hero/RiflesTemplates.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/GameController.h"
+#include "game/level/LevelNumber.h"
 #include "game/level/MyDebug.h"
 #include "game/level/StaticSetting.h"
 #include "game/services/MaxAds.h"
@@ -813,7 +814,7 @@ void UpdateUI::eventClose() {
     } else if (gc->IsBoss()) {
         type = "boss";
     }
-    const int levelNumber = gc->CurrLevel() == std::numeric_limits<int>::min() ? gc->CurrLevel() : gc->CurrLevel() - 1;
+    const int levelNumber = LevelNumber::previous(gc->CurrLevel());
     gc->SendEvent("upgrade_window",
                   {{"level_number", std::to_string(levelNumber)},
                    {"level_name", gc->levelName()},

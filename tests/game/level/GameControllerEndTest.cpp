@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,15 @@ TEST_F(GameControllerEndTest, WinRaisesTheLevelInMemoryAndSplitsTheRifleReward) 
     EXPECT_EQ(param(finish[0], "level_number"), "1");
     EXPECT_EQ(param(finish[0], "result"), "win");
     EXPECT_EQ(param(finish[0], "progress"), "100");
+}
+
+// The level number read from the file grows without bound: at the top of int a win leaves it there.
+TEST_F(GameControllerEndTest, AWinAtTheTopLevelNumberStaysThere) {
+    writeLevel(std::numeric_limits<int>::max());
+    GameController& controller = wonLevel();
+    EXPECT_EQ(controller.CurrLevel(), std::numeric_limits<int>::max());
+    ASSERT_TRUE(controller.claimLevelReward(controller.MoneyForLevel() + controller.TempMoney()));
+    EXPECT_EQ(readRecord().currLevel, std::numeric_limits<int>::max());
 }
 
 TEST_F(GameControllerEndTest, BonusLevelRewardIgnoresTheRifle) {

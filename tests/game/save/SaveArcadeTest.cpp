@@ -13,8 +13,8 @@ namespace {
 using game::SaveArcade;
 using sagebrush::test::describe;
 
-std::vector<std::uint8_t> fixture() {
-    std::ifstream in(sagebrush::test::testFile("game/save/fixtures/arcade-default.bin"), std::ios::binary);
+std::vector<std::uint8_t> fixture(const std::string& name = "arcade-default.bin") {
+    std::ifstream in(sagebrush::test::testFile("game/save/fixtures/" + name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -35,6 +35,47 @@ TEST(SaveArcade, DefaultRecordWritesTheFixtureBytes) {
     const auto encoded = SaveArcade{}.encode();
     ASSERT_TRUE(encoded.ok()) << encoded.error;
     EXPECT_EQ(encoded.bytes, fixture());
+}
+
+// Every kind of record, written by the platform: enumerations sit inline where they are held, and the
+// trader's offer is one object with its place's offer.
+TEST(SaveArcade, FilledFileOfThePlatformRewritesByteForByte) {
+    using game::BlackSmitDataSave;
+    using game::BuildSave;
+    using game::ResursTypeEnum;
+    const auto bytes = fixture("arcade-filled.bin");
+    const auto decoded = SaveArcade::decode(bytes);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    const SaveArcade& a = *decoded.value;
+    EXPECT_EQ(*a.ToolsOpen, (std::vector{BlackSmitDataSave::ToolsTypeEnum::AXE, BlackSmitDataSave::ToolsTypeEnum::PICK,
+                                         BlackSmitDataSave::ToolsTypeEnum::AXE, BlackSmitDataSave::ToolsTypeEnum::PICK,
+                                         BlackSmitDataSave::ToolsTypeEnum::NONE}));
+    ASSERT_EQ(a.Builds->size(), 7u);
+    const BuildSave& place = *(*a.Builds)[0];
+    EXPECT_EQ(place.BuildType, BuildSave::BuildTypeEnum::place);
+    EXPECT_EQ(*(*place.ResursNeed)[1], game::ResursDataSave(ResursTypeEnum::arcadeMoney, 200));
+    EXPECT_EQ(*(*a.Builds)[3]->FreeAdsBtnData, [] {
+        game::FreeAdsBtnDataSave bonus(ResursTypeEnum::woodBoard, 3, 60.0f);
+        bonus.CanShow = false;
+        return bonus;
+    }());
+    EXPECT_EQ((*a.Builds)[4]->BuildType, BuildSave::BuildTypeEnum::blackSmit);
+    EXPECT_FALSE((*a.Builds)[5]->NameBuild.has_value());
+    EXPECT_EQ((*a.Builds)[6], nullptr);
+    EXPECT_EQ((*a.HeroUpgrade)[2]->Type, game::UpgrateType::Speed);
+    ASSERT_EQ(a.Quests->size(), 3u);
+    EXPECT_EQ((*a.Quests)[0]->QuestDependencType, game::QuestData::QuestDependencTypeEnum::WAIT_TIME);
+    EXPECT_EQ((*a.Quests)[1]->QuestType, game::QuestData::QuestTypeEnum::UPGRADE_LEVEL);
+    EXPECT_EQ((*a.Quests)[1]->NeedToComplited, nullptr);
+    ASSERT_NE(a.TempSeller, nullptr);
+    EXPECT_EQ(a.TempSeller->Tool, BlackSmitDataSave::ToolsTypeEnum::PICK);
+    EXPECT_EQ(a.TempSeller->GetBlackSmitData(), place.BlackSmitData) << "one offer object";
+    EXPECT_EQ(a.CountWinLevelmain, 3);
+
+    const auto encoded = a.encode();
+    ASSERT_TRUE(encoded.ok()) << encoded.error;
+    EXPECT_EQ(encoded.bytes.size(), bytes.size());
+    EXPECT_EQ(encoded.bytes, bytes);
 }
 
 TEST(SaveArcade, FullRecordRoundTripsWithSharedObjectsShared) {

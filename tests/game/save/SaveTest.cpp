@@ -43,6 +43,25 @@ TEST(Save, DefaultRecordWritesTheFixtureBytes) {
     EXPECT_EQ(encoded.bytes, fixture("save-default.bin"));
 }
 
+TEST(Save, FilledFileOfThePlatformRewritesByteForByte) {
+    const auto bytes = fixture("save-filled.bin");
+    const auto decoded = Save::decode(bytes);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    const Save& s = *decoded.value;
+    EXPECT_EQ(s.currLevel, 2147483647);
+    EXPECT_EQ(*s.queueBandle, (std::vector<std::string>{"skin,3", "money,500", "rifle,12", "skin,3", "rifle,17"}));
+    ASSERT_EQ(s.SlowBulletSaveData->size(), 3u);
+    EXPECT_EQ((*s.SlowBulletSaveData)[1], game::SlowBulletDescription(2, 14, "SlowBullet_2"));
+    EXPECT_FALSE((*s.SlowBulletSaveData)[2].NameScreen.has_value());
+    EXPECT_FALSE(s.openSkinPersThreeSlot.has_value());
+    EXPECT_TRUE(s.openSkinFace && s.openSkinFace->empty());
+    EXPECT_FALSE(s.lastCostUpdata.has_value());
+    EXPECT_EQ(s.multiMoney, 17.5f);
+    const auto encoded = s.encode();
+    ASSERT_TRUE(encoded.ok()) << encoded.error;
+    EXPECT_EQ(encoded.bytes, bytes);
+}
+
 TEST(Save, FullRecordRoundTrips) {
     const Save full = sagebrush::test::fullSave();
     const auto encoded = full.encode();
