@@ -95,7 +95,7 @@ TEST_F(RifleShotTest, ABodyHitCostsTheHeroDamageAndFloatsTheNumber) {
 TEST_F(RifleShotTest, TheBulletPassesThroughPeopleAndStopsAtTheFirstWall) {
     loadLevel("level_1");
     game::Human* front = human("bandit_1");
-    game::Human* back = human("bandit_2");
+    game::Human* back = human("rifleman");
     back->transform().setPosition(front->transform().position() + glm::vec3(0.0f, 0.0f, 5.0f));
     fireAt(bodyOf(*front));
     EXPECT_LT(front->CurrHP(), front->MaxHP());

@@ -1,8 +1,11 @@
 #include "../services/StartupFixture.h"
 
 #include "engine/SceneManager.h"
+#include "engine/audio/AudioRecord.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerActions.h"
+#include "game/level/GameController.h"
 #include "game/level/LoadSceneBoot.h"
 #include "game/save/ProgressFile.h"
 #include "game/save/Save.h"
@@ -96,6 +99,39 @@ TEST_F(LoadSceneTest, AnUnreadableProgressFileIsSetAsideAndTheGameStartsFresh) {
     }
     EXPECT_EQ(lines, 1u);
     EXPECT_TRUE(std::filesystem::exists(saveFile().string() + ".unreadable-1"));
+}
+
+// The music starts at the loader and plays on through the levels as one track, the one the level pauses for ads.
+TEST_F(LoadSceneTest, TheLoaderMusicPlaysOnThroughTheLevelsAsTheOnlyTrack) {
+    engine->preferences().setInt("cons", 1);
+    game::bootFromLoader(*engine);
+    engine->runSeconds(10.0);
+    ASSERT_EQ(scene(), 1);
+    const auto musicPlays = [] {
+        std::vector<const engine::AudioPlay*> plays;
+        for (const engine::AudioPlay& play : engine::AudioRecord::plays()) {
+            if (play.clip.rfind("sound/music/", 0) == 0) {
+                plays.push_back(&play);
+            }
+        }
+        return plays;
+    };
+    for (const int level : {1, 2}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        if (level != 1) {
+            engine::SceneManager::loadScene(level);
+            engine->runSeconds(1.0);
+        }
+        const game::GameController* controller = game::GameController::gameController.get();
+        ASSERT_NE(controller, nullptr);
+        const engine::AudioSource* music = controller->backGraundMusic.get();
+        ASSERT_NE(music, nullptr);
+        EXPECT_TRUE(music->isPlaying());
+        const auto plays = musicPlays();
+        ASSERT_EQ(plays.size(), 1u) << "one start of the music, at the loader";
+        EXPECT_TRUE(plays.front()->loop);
+        EXPECT_EQ(plays.front()->source.get(), music) << "the level controls the track that plays";
+    }
 }
 
 TEST(LoadSceneFill, StaysWithinTheBar) {

@@ -70,19 +70,20 @@ TEST(WaveScene, ChainedWavesReleaseInTurnAndABystanderShotDoesNotLose) {
     EXPECT_EQ(controller->HeadShotCount(), 1);
     EXPECT_FALSE(controller->CivilDead());
 
-    for (const char* name : {"wave1_a", "wave1_b"}) {
+    for (const char* name : {"wave1_a", "wave1_rifleman"}) {
         figure(name)->addDamageExplosuv(true);
     }
     EXPECT_TRUE(figure("wave2_a")->gameObject().activeSelf() && figure("wave2_a")->IsAttempt());
-    EXPECT_FALSE(figure("chain_a")->gameObject().activeSelf());
+    EXPECT_FALSE(figure("chain_rifleman_a")->gameObject().activeSelf());
     for (const char* name : {"wave2_a", "wave2_b"}) {
         figure(name)->addDamageExplosuv(true);
     }
     engine->step();
-    EXPECT_TRUE(figure("chain_a")->gameObject().activeSelf()) << "the chained manager starts when the first ran out";
-    EXPECT_FALSE(figure("chain_b")->gameObject().activeSelf());
-    figure("chain_a")->addDamageExplosuv(true);
-    EXPECT_TRUE(figure("chain_b")->gameObject().activeSelf());
+    EXPECT_TRUE(figure("chain_rifleman_a")->gameObject().activeSelf())
+        << "the chained manager starts when the first ran out";
+    EXPECT_FALSE(figure("chain_rifleman_b")->gameObject().activeSelf());
+    figure("chain_rifleman_a")->addDamageExplosuv(true);
+    EXPECT_TRUE(figure("chain_rifleman_b")->gameObject().activeSelf());
 }
 
 // The paid skip on the waves level: figures still held back die with the rest, whether or not the waves started.

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Keeps the shared frame of the rifle level scenes in step with content/scenes/level_1.json.
+
+Every rifle level scene carries the same frame: sound, music, ads, rifle tables, mesh store, camera rig with the
+hero, the hero's hit points, the level canvas, the wanted-poster preview and the head-shot effect. What makes a
+level its own is authored by hand in its scene file: the "GameController" root (its tuning) and every root that is
+not part of the frame ("Level_stuff" with the opponents, points and bystanders, "Waves", ground and props).
+
+    tools/sync_level_frame.py            rewrite every other rifle scene with level_1's frame
+    tools/sync_level_frame.py --check    only report scenes whose frame differs (exit status 1)
+
+A scene file may hold its own roots only; the frame is filled in. The scene's own roots keep their order and go
+where level_1 has "Level_stuff"; the output is formatted like the checked-in scenes (JSON, one-space indent).
+"""
+
+import argparse
+import json
+import pathlib
+import sys
+
+CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content"
+SOURCE = "scenes/level_1.json"
+FRAME = [
+    "Sound",
+    "soundBack",
+    "Ads",
+    "RifleTables",
+    "MeshConteiner",
+    "CameraRig",
+    "targetForShot",
+    "UI",
+    "TargetForWindows",
+    "HatConteiner",
+    "HeadShotEffect",
+]
+
+
+def read(path):
+    try:
+        with open(path, encoding="utf-8") as stream:
+            return json.load(stream)
+    except (OSError, ValueError) as problem:
+        sys.exit(f"{path}: {problem}")
+
+
+def text(document):
+    return json.dumps(document, indent=1, ensure_ascii=False) + "\n"
+
+
+def rifle_scene_files():
+    """Scene files of the build list that hold a level controller, the source excepted, each once."""
+    seen = []
+    for entry in read(CONTENT / "build.json")["scenes"]:
+        file = entry["file"]
+        if file == SOURCE or file in seen:
+            continue
+        roots = read(CONTENT / file)["objects"]
+        if any(root.get("name") == "GameController" for root in roots):
+            seen.append(file)
+    return seen
+
+
+def with_frame(source_roots, scene_roots):
+    frame = {root["name"]: root for root in source_roots if root["name"] in FRAME}
+    missing = [name for name in FRAME if name not in frame]
+    if missing:
+        sys.exit(f"{SOURCE} lacks the frame roots {missing}")
+    own = [root for root in scene_roots if root.get("name") not in FRAME]
+    controller = [root for root in own if root.get("name") == "GameController"]
+    if len(controller) != 1:
+        raise ValueError("needs exactly one GameController root")
+    rest = [root for root in own if root.get("name") != "GameController"]
+    result = []
+    for root in source_roots:
+        name = root["name"]
+        if name == "GameController":
+            result.extend(controller)
+        elif name in frame:
+            result.append(frame[name])
+        elif name == "Level_stuff":
+            result.extend(rest)
+    return result
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="report differing scenes, change nothing")
+    parser.add_argument("files", nargs="*", help="scene files relative to content/ (default: the build list's)")
+    options = parser.parse_args()
+    source_roots = read(CONTENT / SOURCE)["objects"]
+    differing = []
+    for file in options.files or rifle_scene_files():
+        path = CONTENT / file
+        document = read(path)
+        try:
+            rebuilt = {"objects": with_frame(source_roots, document["objects"])}
+        except ValueError as problem:
+            sys.exit(f"{file}: {problem}")
+        if text(rebuilt) == path.read_text(encoding="utf-8"):
+            continue
+        differing.append(file)
+        if not options.check:
+            path.write_text(text(rebuilt), encoding="utf-8")
+    for file in differing:
+        print(("differs: " if options.check else "rewritten: ") + file)
+    return 1 if options.check and differing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
