@@ -515,7 +515,7 @@ private:
         const auto ignored = named ? std::span<const std::string_view>(idKey) : std::span<const std::string_view>();
         out = std::make_shared<R>(record<R>(j, path, ignored));
         if (named) {
-            define(j["$id"], path, R::RecordName, out);
+            define(j.at("$id"), path, R::RecordName, out);
         }
     }
     template <class Item>
