@@ -29,7 +29,6 @@ class AutopilotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::setEcho(false);
-        game::TimerForAds::resetForTests();
         engine::EngineConfig config;
         config.contentFolder = sagebrush::test::contentDir();
         config.dataFolder = data.path();

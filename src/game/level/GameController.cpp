@@ -62,7 +62,7 @@ void GameController::Awake() {
 void GameController::Start() {
     ++_levelCountForAds;
     engine::Physics::setGravity(phiziks);
-    targetFrameRate = 60;
+    engine::Platform::current().setTargetFrameRate(60);
     TimerForAds::SwichTypeTimer(false);
     backGraundMusic = findMusicSource();
 
@@ -83,7 +83,7 @@ void GameController::Start() {
     playMusic();
     SendEventTechnicalStart();
     startRoutine(checkLoseThisLevel());
-    if (!StaticSetting::DevMenuEnable) {
+    if (!StaticSetting::runTime().DevMenuEnable) {
         removeDevConsole();
     }
     if (gameType == GameTypes::SlowBullet) {
@@ -384,7 +384,7 @@ void GameController::loadGame() {
         MyDebug::LogError("Progress file could not be read (" + loaded.reason + "); starting from the defaults");
     }
     _saveGame = std::move(loaded.record);
-    const Save::RepairResult repaired = _saveGame.repair(StaticSetting::DevMenuEnable);
+    const Save::RepairResult repaired = _saveGame.repair(StaticSetting::runTime().DevMenuEnable);
     mirrorFromRecord();
     if (repaired.shouldWrite()) {
         saveGame();

@@ -34,7 +34,6 @@ protected:
     static constexpr const char* kShotButton = "UI/Canvas/Shot_Button";
 
     void SetUp() override {
-        game::TimerForAds::resetForTests();
         engine::EngineConfig config;
         config.contentFolder = contentDir();
         config.dataFolder = data.path();

@@ -31,7 +31,6 @@ protected:
     using Kind = game::Human::HumanBanditType;
 
     void SetUp() override {
-        game::TimerForAds::resetForTests();
         engine::EngineConfig config;
         config.contentFolder = contentDir();
         config.dataFolder = data.path();

@@ -20,7 +20,6 @@ namespace {
 
 // The bundled waves level, driven through the frame loop.
 TEST(WaveScene, ChainedWavesReleaseInTurnAndABystanderShotDoesNotLose) {
-    game::TimerForAds::resetForTests();
     sagebrush::test::TempDir data;
     engine::EngineConfig config;
     config.contentFolder = sagebrush::test::contentDir();
@@ -92,7 +91,6 @@ TEST(WaveScene, ChainedWavesReleaseInTurnAndABystanderShotDoesNotLose) {
 TEST(WaveScene, SkipRewardWinsWithFiguresStillHeldBack) {
     for (const bool shotFirst : {false, true}) {
         SCOPED_TRACE(shotFirst ? "after the first shot" : "before any shot");
-        game::TimerForAds::resetForTests();
         sagebrush::test::TempDir data;
         engine::EngineConfig config;
         config.contentFolder = sagebrush::test::contentDir();

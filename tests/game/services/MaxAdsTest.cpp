@@ -40,7 +40,6 @@ using Texts = std::vector<std::pair<std::string, std::string>>;
 class MaxAdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::TimerForAds::resetForTests();
         const auto loaded = sdk::ServiceSettings::load(contentDir() / sdk::ServiceSettings::FileName);
         ASSERT_TRUE(loaded.settings) << loaded.error;
         settings = *loaded.settings;
@@ -54,7 +53,6 @@ protected:
         engine.reset();
         sdk::LocalAdServices::uninstall();
         sdk::SocialSdk::install(nullptr);
-        game::TimerForAds::resetForTests();
     }
 
     void makeLevel() {
@@ -305,7 +303,7 @@ TEST_F(MaxAdsTest, RewardedOutcomesGrantOnceOnlyForAWatchedAd) {
         SCOPED_TRACE(c.name);
         engine->runSeconds(1.0f);
         ASSERT_TRUE(ads->getIsLoadRevard());
-        game::TimerForAds::_timer = 7.0f;
+        game::TimerForAds::state()._timer = 7.0f;
         analytics.clear();
         services.mediation->scriptShow(AdFormat::Rewarded, c.script);
         const int loads = rewardedLoads();
@@ -323,7 +321,7 @@ TEST_F(MaxAdsTest, RewardedOutcomesGrantOnceOnlyForAWatchedAd) {
         EXPECT_EQ(texts("video_ads_watch"), watchFields("bulletUpdate", c.result, controller->CurrLevel() - 1));
         EXPECT_TRUE(source->isPlaying()) << "music resumes";
         EXPECT_EQ(rewardedLoads(), loads + 1) << "the next ad is loaded";
-        EXPECT_EQ(game::TimerForAds::_timer == 0.0f, c.rewards == 1) << "a paid reward restarts the cool-down";
+        EXPECT_EQ(game::TimerForAds::state()._timer == 0.0f, c.rewards == 1) << "a paid reward restarts the cool-down";
     }
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "failed to display"));
 }

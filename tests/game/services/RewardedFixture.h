@@ -37,8 +37,6 @@ protected:
     using Texts = std::vector<std::pair<std::string, std::string>>;
 
     void SetUp() override {
-        game::TimerForAds::resetForTests();
-        game::StaticSetting::DevMenuEnable = false;
         const auto loaded = sdk::ServiceSettings::load(contentDir() / sdk::ServiceSettings::FileName);
         ASSERT_TRUE(loaded.settings) << loaded.error;
         settings = *loaded.settings;
@@ -52,8 +50,6 @@ protected:
     void TearDown() override {
         engine.reset();
         sdk::LocalAdServices::uninstall();
-        game::TimerForAds::resetForTests();
-        game::StaticSetting::DevMenuEnable = false;
     }
 
     // Loads the level and plays until a rewarded ad is loaded; the start's events are dropped.

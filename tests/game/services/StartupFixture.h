@@ -50,7 +50,6 @@ protected:
     }
 
     void start() {
-        game::TimerForAds::resetForTests();
         game::UserConsentManager::resetInstance();
         game::ABConfig::Instance = {};
         game::AttributionObjectScriptMy::Instance = {};

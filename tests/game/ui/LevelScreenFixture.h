@@ -37,7 +37,6 @@ protected:
     static constexpr const char* kCanvas = "UI/Canvas";
 
     void SetUp() override {
-        game::TimerForAds::resetForTests();
         engine::EngineConfig config;
         config.contentFolder = contentDir();
         config.dataFolder = data.path();
