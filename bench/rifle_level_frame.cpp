@@ -20,7 +20,6 @@ namespace {
 // shooting and reloading, while the hero stays in cover (so the fight does not end). Target: 100 us median.
 void rifleLevelFrameThirtyOpponents(benchmark::State& state) {
     engine::Log::setEcho(false);
-    game::TimerForAds::resetForTests();
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "sagebrush-bench-rifle-level";
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);

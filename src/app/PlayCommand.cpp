@@ -103,7 +103,6 @@ public:
 private:
     // What a fresh process starts with: the persistent singletons of the previous run are gone.
     static void resetGameStatics() {
-        game::TimerForAds::resetForTests();
         game::UserConsentManager::resetInstance();
         game::ABConfig::Instance = {};
         game::AttributionObjectScriptMy::Instance = {};

@@ -44,6 +44,10 @@ public:
 
     [[nodiscard]] RandomSource& random() noexcept { return random_; }
 
+    // Frames per second the game asks the device for (0: none asked); the headless loop keeps its fixed step.
+    [[nodiscard]] int targetFrameRate() const noexcept { return targetFrameRate_; }
+    void setTargetFrameRate(int framesPerSecond) noexcept { targetFrameRate_ = framesPerSecond; }
+
     void openUrl(std::string url);
     [[nodiscard]] const std::vector<std::string>& openedUrls() const noexcept { return openedUrls_; }
     void hapticPulse(std::string kind = "light");
@@ -59,6 +63,7 @@ private:
     std::string locale_ = "en-US";
     Clock clock_;
     RandomSource random_;
+    int targetFrameRate_ = 0;
     std::vector<std::string> openedUrls_;
     std::vector<std::string> hapticPulses_;
 };

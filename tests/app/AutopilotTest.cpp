@@ -30,7 +30,6 @@ class AutopilotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::setEcho(false);
-        game::TimerForAds::resetForTests();
         engine = sagebrush::test::startHeadlessEngine(sagebrush::test::contentDir(), data.path(), true);
         engine::SceneManager::loadScene(1);
     }

@@ -12,7 +12,6 @@ namespace sagebrush::test {
 
 void GameFixture::startEngine() {
     engine.reset();
-    game::TimerForAds::resetForTests();
     engine = startHeadlessEngine(contentDir(), data.path(), true);
 }
 

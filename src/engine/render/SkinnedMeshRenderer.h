@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Ref.h"
+#include "engine/Transform.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 

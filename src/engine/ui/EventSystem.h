@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineSystem.h"
+#include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/ui/PointerEvents.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/GameObject.h"
 #include "engine/Ref.h"
 
 #include <glm/glm.hpp>

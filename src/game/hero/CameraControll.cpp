@@ -767,7 +767,7 @@ engine::Routine CameraControll::returnAfterShot() {
         _busy = false;
         readyAgain_ = startRoutine(readyAgainLater());
     } else {
-        co_await engine::Wait{StaticSetting::WaitToBack};
+        co_await engine::Wait{StaticSetting::runTime().WaitToBack};
         if (fingerHeld()) {
             _busy = false;
             readyAgain_ = startRoutine(readyAgainLater());

@@ -53,7 +53,7 @@ void GameController::Awake() {
 void GameController::Start() {
     ++_saveGame.levelCountForAds;
     engine::Physics::setGravity(phiziks);
-    targetFrameRate = 60;
+    engine::Platform::current().setTargetFrameRate(60);
     TimerForAds::SwichTypeTimer(false);
     backGraundMusic = findMusicSource();
 
@@ -74,7 +74,7 @@ void GameController::Start() {
     playMusic();
     SendEventTechnicalStart();
     startRoutine(checkLoseThisLevel());
-    if (!StaticSetting::DevMenuEnable) {
+    if (!StaticSetting::runTime().DevMenuEnable) {
         removeDevConsole();
     }
     if (gameType == GameTypes::SlowBullet) {
@@ -375,7 +375,7 @@ void GameController::loadGame() {
         MyDebug::LogError("Progress file could not be read (" + loaded.reason + "); starting from the defaults");
     }
     _saveGame = std::move(loaded.record);
-    const Save::RepairResult repaired = _saveGame.repair(StaticSetting::DevMenuEnable);
+    const Save::RepairResult repaired = _saveGame.repair(StaticSetting::runTime().DevMenuEnable);
     if (repaired.shouldWrite()) {
         saveGame();
     }

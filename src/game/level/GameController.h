@@ -341,9 +341,6 @@ public:
 
     static void describe(engine::ComponentDescriptor& descriptor);
 
-    // The headless loop runs at its fixed step; the level asks for 60 frames per second like the device build.
-    static inline int targetFrameRate = 0;
-
     // --- Authored by level designers ---
     glm::vec3 phiziks{0.0f, -9.8f, 0.0f};
     engine::Ref<engine::GameObject> sheadShotEff;

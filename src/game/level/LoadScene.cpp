@@ -24,6 +24,7 @@ void LoadScene::describe(engine::ComponentDescriptor& descriptor) {
 
 void LoadScene::Start() {
     _maxLevel = StaticSetting::MaxLevel;
+    engine::Platform::current().setTargetFrameRate(60);
     if (engine::Image* image = getComponent<engine::Image>()) {
         scrolIm = engine::Ref<engine::Image>(*image);
         image->setFillAmount(0.0f);

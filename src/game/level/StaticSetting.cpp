@@ -1,6 +1,8 @@
 #include "game/level/StaticSetting.h"
 #include "game/save/PrizeQueue.h"
 
+#include "engine/Engine.h"
+#include "engine/EngineSystem.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "game/level/BiomSetting.h"
@@ -11,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -95,7 +98,19 @@ constexpr std::array<int, 24> CostTable = {0,    700,   850,   1730,  2000,  241
                                            9940, 11000, 12100, 13280, 14200, 15480, 16810, 18180};
 constexpr int LastTabledCount = static_cast<int>(CostTable.size()) - 1;
 
+struct RunTimeSlot final : engine::EngineSystem {
+    StaticSetting::RunTime values;
+};
+
 } // namespace
+
+StaticSetting::RunTime& StaticSetting::runTime() {
+    engine::Engine& engine = engine::Engine::current();
+    if (auto* slot = engine.system<RunTimeSlot>()) {
+        return slot->values;
+    }
+    return engine.addSystem(std::make_unique<RunTimeSlot>()).values;
+}
 
 int StaticSetting::sceneIndexForLevel(int level) noexcept {
     if (level < 1) {

@@ -20,21 +20,28 @@ class StaticSetting {
 public:
     StaticSetting() = delete;
 
-    static constexpr int MaxLevel = 75;    // last level with its own scene
-    static constexpr int LevelLoop = 45;   // levels past MaxLevel replay the last LevelLoop scenes
-    static inline float WaitToBack = 0.1f; // seconds; the developer console tunes it at run time
+    static constexpr int MaxLevel = 75;  // last level with its own scene
+    static constexpr int LevelLoop = 45; // levels past MaxLevel replay the last LevelLoop scenes
     static constexpr int MaxLevelUpdate = 4;
     static constexpr int MaxBulletLevel = 12;
     static constexpr int SlowBulletAddNewLevelCount = 5;
     static constexpr int SlowBulletLevelLoop = 11;
     static constexpr std::string_view GameFileName = ProgressFile::GameFileName;
     static constexpr std::string_view ArcadeGameFileName = ProgressFile::ArcadeGameFileName;
-    static inline bool DevMenuEnable = false;
-    static inline bool GranateDamageOnWall = false;
-    static inline bool OldMoneyAnimation = true;
+    static constexpr bool GranateDamageOnWall = false;
+    static constexpr bool OldMoneyAnimation = true;
     static constexpr int MaxLevelInContract = 3;
     static constexpr int LevelToOpenArcade = 5;
     static constexpr std::string_view ArcadeScreenName = "level_arcade_1";
+
+    // The developer values that may change while the game runs. They live with the engine, so every run starts
+    // from these.
+    struct RunTime {
+        float WaitToBack = 0.1f;    // seconds; the developer console tunes it
+        bool DevMenuEnable = false; // developer console, debug keys, ads-off switch, SDK test modes
+    };
+    // The running engine's values.
+    [[nodiscard]] static RunTime& runTime();
 
     // Gift-box fill per level position 1..15: "position, prize kind, prize id, start percent, end percent".
     // Row 0 only keeps the positions aligned with the row index.

@@ -237,6 +237,10 @@ void WaveManager::DuplicateCheck() {
     }
 }
 
+Human* WaveManager::LastSendEnemy() const noexcept {
+    return lastSendEnemy.get();
+}
+
 void WaveManager::describe(engine::ComponentDescriptor& descriptor) {
     descriptor.field("waveType", &WaveManager::waveType)
         .field("enableByEnemy", &WaveManager::enableByEnemy)

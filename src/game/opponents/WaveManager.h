@@ -63,7 +63,7 @@ public:
     // Read-only views for tests and tools.
     [[nodiscard]] bool IsPackOn() const noexcept { return isPackOn; }
     [[nodiscard]] int QueuedPacks() const noexcept { return static_cast<int>(wavesQueue.size()); }
-    [[nodiscard]] Human* LastSendEnemy() const noexcept { return lastSendEnemy.get(); }
+    [[nodiscard]] Human* LastSendEnemy() const noexcept;
     [[nodiscard]] int LastSendEnemysWaveCount() const noexcept { return static_cast<int>(lastSendEnemysWave.size()); }
 
     static void describe(engine::ComponentDescriptor& descriptor);

@@ -81,7 +81,7 @@ void ABConfig::Awake() {
     cachedValues.clear();
     sdk::RemoteConfig::Values defaults = ABConfigDefaults::GetDefaultValues();
     lastTimeFetchSent = now();
-    zeroCacheTimeSpan = StaticSetting::DevMenuEnable;
+    zeroCacheTimeSpan = StaticSetting::runTime().DevMenuEnable;
     const engine::Ref<ABConfig> self(*this);
     sdk::RemoteConfig::current().setDefaultsAsync(std::move(defaults), [self] {
         if (ABConfig* config = self.get()) {

@@ -44,7 +44,7 @@ engine::Routine AttributionObjectScriptMy::initRoutine() {
     MyDebug::Log("Attribution: starting after the consent step");
     canInit = true;
     startSdk();
-    sdk::AttributionSdk::current().startAdRevenue(StaticSetting::DevMenuEnable && MyDebug::DebugBuild);
+    sdk::AttributionSdk::current().startAdRevenue(StaticSetting::runTime().DevMenuEnable && MyDebug::DebugBuild);
 }
 
 } // namespace game

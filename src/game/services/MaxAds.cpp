@@ -34,7 +34,7 @@ bool debugBuild() noexcept {
 }
 
 bool developerLogging() noexcept {
-    return StaticSetting::DevMenuEnable && debugBuild();
+    return StaticSetting::runTime().DevMenuEnable && debugBuild();
 }
 
 // An SDK failure is logged and never reaches the game.
@@ -358,7 +358,7 @@ MaxAds::RewardedShow MaxAds::showRewarded(RewardedRequest request) {
     if (pending_) {
         return RewardedShow::Busy;
     }
-    if (StaticSetting::DevMenuEnable && _off) {
+    if (StaticSetting::runTime().DevMenuEnable && _off) {
         if (request.onReward) {
             request.onReward();
         }

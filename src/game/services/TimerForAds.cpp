@@ -2,40 +2,50 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/EngineSystem.h"
 #include "engine/Time.h"
+
+#include <memory>
 
 namespace game {
 
-void TimerForAds::SwichTypeTimer(bool isArcade) noexcept {
-    _ready = false;
-    _isAcrede = isArcade;
-    _switchFrame = engine::Time::frameCount();
+namespace {
+struct CoolDownSlot final : engine::EngineSystem {
+    TimerForAds::State state;
+};
+} // namespace
+
+TimerForAds::State& TimerForAds::state() {
+    engine::Engine& engine = engine::Engine::current();
+    if (auto* slot = engine.system<CoolDownSlot>()) {
+        return slot->state;
+    }
+    return engine.addSystem(std::make_unique<CoolDownSlot>()).state;
 }
 
-void TimerForAds::showed() noexcept {
-    _timer = 0.0f;
-    _ready = false;
+void TimerForAds::SwichTypeTimer(bool isArcade) {
+    State& s = state();
+    s._ready = false;
+    s._isAcrede = isArcade;
+    s._switchFrame = engine::Time::frameCount();
 }
 
-void TimerForAds::resetForTests() noexcept {
-    _timer = 0.0f;
-    _timerToTrue = 20.0f;
-    _timerToTrueArcade = 60.0f;
-    _ready = true;
-    _isAcrede = false;
-    _isInitialized = false;
-    _switchFrame = -1;
+void TimerForAds::showed() {
+    State& s = state();
+    s._timer = 0.0f;
+    s._ready = false;
 }
 
 void TimerForAds::Awake() {
+    State& s = state();
     // A reloaded loader scene brings a second copy; the first one keeps counting.
-    if (_isInitialized) {
+    if (s._isInitialized) {
         engine::destroy(gameObject());
         return;
     }
     owner_ = true;
-    _timerToTrue = 20.0f;
-    _isInitialized = true;
+    s._timerToTrue = 20.0f;
+    s._isInitialized = true;
     engine::dontDestroyOnLoad(gameObject());
 }
 
@@ -43,21 +53,15 @@ void TimerForAds::Update() {
     if (!owner_) {
         return;
     }
-    if (!_ready) {
-        _timer += engine::Time::scaledDelta();
+    State& s = state();
+    if (!s._ready) {
+        s._timer += engine::Time::scaledDelta();
     }
-    if (_switchFrame == engine::Time::frameCount()) {
+    if (s._switchFrame == engine::Time::frameCount()) {
         return;
     }
-    if (_timer > (_isAcrede ? _timerToTrueArcade : _timerToTrue)) {
-        _ready = true;
-    }
-}
-
-// Only at program end in the game; lets the next engine of a test run bring up a fresh counter.
-void TimerForAds::OnDestroy() {
-    if (owner_) {
-        _isInitialized = false;
+    if (s._timer > (s._isAcrede ? s._timerToTrueArcade : s._timerToTrue)) {
+        s._ready = true;
     }
 }
 

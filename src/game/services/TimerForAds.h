@@ -8,32 +8,34 @@ class ComponentDescriptor;
 
 namespace game {
 
-// The interstitial cool-down shared by both modes. The state is static so every scene sees the same count; one
-// persistent object from the loader scene advances it each frame.
+// The interstitial cool-down shared by both modes. Its state lives with the engine, so every scene of a run sees
+// the same count and the next run starts fresh; one persistent object from the loader scene advances it each frame.
 class TimerForAds final : public engine::Component {
 public:
+    // What a fresh program starts with.
+    struct State {
+        float _timer = 0.0f;
+        float _timerToTrue = 20.0f;
+        float _timerToTrueArcade = 60.0f;
+        bool _ready = true;
+        bool _isAcrede = false;
+        bool _isInitialized = false;
+        int _switchFrame = -1; // frame of the last mode switch
+    };
+    // The running engine's cool-down.
+    [[nodiscard]] static State& state();
+
     // Ready flag off, mode switched; the count goes on from where it was. The flag stays off for the rest of the
     // frame of the switch whatever the update order, so a scene start is not ready for one frame.
-    static void SwichTypeTimer(bool isArcade) noexcept;
+    static void SwichTypeTimer(bool isArcade);
     // An ad was shown: the count restarts.
-    static void showed() noexcept;
-    [[nodiscard]] static bool isReadyToShow() noexcept { return _ready; }
-    // The state a fresh program starts with (tests).
-    static void resetForTests() noexcept;
+    static void showed();
+    [[nodiscard]] static bool isReadyToShow() { return state()._ready; }
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
     static void describe(engine::ComponentDescriptor& descriptor);
-
-    static inline float _timer = 0.0f;
-    static inline float _timerToTrue = 20.0f;
-    static inline float _timerToTrueArcade = 60.0f;
-    static inline bool _ready = true;
-    static inline bool _isAcrede = false;
-    static inline bool _isInitialized = false;
-    static inline int _switchFrame = -1; // frame of the last mode switch
 
 private:
     bool owner_ = false; // this object is the one that counts

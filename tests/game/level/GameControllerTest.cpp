@@ -288,6 +288,7 @@ TEST_F(GameControllerTest, FirstStartWritesARepairedRecordAndCountsTheScene) {
     engine->step();
     EXPECT_EQ(controller.LevelCountForAds(), 1);
     EXPECT_EQ(game::TimerForAds::isReadyToShow(), false);
+    EXPECT_EQ(engine->platform().targetFrameRate(), 60);
     controller.saveGame();
     const auto loaded = game::ProgressFile::read<game::Save>(file);
     ASSERT_EQ(loaded.status, game::ProgressFile::Status::Read);

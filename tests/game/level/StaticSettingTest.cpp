@@ -1,5 +1,8 @@
 #include "game/level/StaticSetting.h"
+#include "engine/Engine.h"
 #include "game/level/BiomSetting.h"
+
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -256,7 +259,23 @@ TEST(StaticSettingConstants, FileAndSceneNamesMatchTheShippedGame) {
     EXPECT_EQ(StaticSetting::GameFileName, "sniper_relase");
     EXPECT_EQ(StaticSetting::ArcadeGameFileName, "arcede_relase");
     EXPECT_EQ(StaticSetting::ArcadeScreenName, "level_arcade_1");
-    EXPECT_FALSE(StaticSetting::DevMenuEnable);
+    EXPECT_FALSE(StaticSetting::RunTime{}.DevMenuEnable) << "the developer switch is off";
+}
+
+TEST(StaticSettingRunTime, ValuesChangedInOneRunAreBackToTheirDefaultsInTheNext) {
+    sagebrush::test::TempDir data;
+    engine::EngineConfig config;
+    config.contentFolder = sagebrush::test::contentDir();
+    config.dataFolder = data.path();
+    {
+        engine::Engine run(config);
+        StaticSetting::runTime().DevMenuEnable = true;
+        StaticSetting::runTime().WaitToBack = 0.5f;
+        EXPECT_TRUE(StaticSetting::runTime().DevMenuEnable);
+    }
+    engine::Engine next(config);
+    EXPECT_FALSE(StaticSetting::runTime().DevMenuEnable);
+    EXPECT_FLOAT_EQ(StaticSetting::runTime().WaitToBack, 0.1f);
 }
 
 } // namespace

@@ -175,7 +175,6 @@ class LevelScenesFireTest : public ::testing::TestWithParam<engine::BuildScene> 
 protected:
     void SetUp() override {
         engine::Log::setEcho(false);
-        game::TimerForAds::resetForTests();
         engine::EngineConfig config;
         config.contentFolder = sagebrush::test::contentDir();
         config.dataFolder = data.path();

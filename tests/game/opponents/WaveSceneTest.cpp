@@ -21,7 +21,6 @@ namespace {
 
 // The bundled waves level, driven through the frame loop.
 TEST(WaveScene, ChainedWavesReleaseInTurnAndABystanderShotDoesNotLose) {
-    game::TimerForAds::resetForTests();
     sagebrush::test::TempDir data;
     const auto engine = sagebrush::test::startHeadlessEngine(sagebrush::test::contentDir(), data.path(), true);
     engine::SceneManager::loadScene("level_waves");
@@ -90,7 +89,6 @@ TEST(WaveScene, ChainedWavesReleaseInTurnAndABystanderShotDoesNotLose) {
 TEST(WaveScene, SkipRewardWinsWithFiguresStillHeldBack) {
     for (const bool shotFirst : {false, true}) {
         SCOPED_TRACE(shotFirst ? "after the first shot" : "before any shot");
-        game::TimerForAds::resetForTests();
         sagebrush::test::TempDir data;
         const auto engine = sagebrush::test::startHeadlessEngine(sagebrush::test::contentDir(), data.path(), true);
         engine::SceneManager::loadScene("level_waves");

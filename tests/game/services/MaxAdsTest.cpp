@@ -45,7 +45,6 @@ protected:
     void TearDown() override {
         GameFixture::TearDown();
         sdk::SocialSdk::install(nullptr);
-        game::TimerForAds::resetForTests();
     }
 
     void makeLevel() {
@@ -290,7 +289,7 @@ TEST_F(MaxAdsTest, RewardedOutcomesGrantOnceOnlyForAWatchedAd) {
         SCOPED_TRACE(c.name);
         engine->runSeconds(1.0f);
         ASSERT_TRUE(ads->getIsLoadRevard());
-        game::TimerForAds::_timer = 7.0f;
+        game::TimerForAds::state()._timer = 7.0f;
         analytics.clear();
         services.mediation->scriptShow(AdFormat::Rewarded, c.script);
         const int loads = rewardedLoads();
@@ -308,7 +307,7 @@ TEST_F(MaxAdsTest, RewardedOutcomesGrantOnceOnlyForAWatchedAd) {
         EXPECT_EQ(texts("video_ads_watch"), watchFields("bulletUpdate", c.result, controller->CurrLevel() - 1));
         EXPECT_TRUE(source->isPlaying()) << "music resumes";
         EXPECT_EQ(rewardedLoads(), loads + 1) << "the next ad is loaded";
-        EXPECT_EQ(game::TimerForAds::_timer == 0.0f, c.rewards == 1) << "a paid reward restarts the cool-down";
+        EXPECT_EQ(game::TimerForAds::state()._timer == 0.0f, c.rewards == 1) << "a paid reward restarts the cool-down";
     }
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "failed to display"));
 }

@@ -29,14 +29,11 @@ protected:
     using Texts = std::vector<std::pair<std::string, std::string>>;
 
     void SetUp() override {
-        game::StaticSetting::DevMenuEnable = false;
         installLocalAds();
         GameFixture::SetUp();
     }
     void TearDown() override {
         GameFixture::TearDown();
-        game::TimerForAds::resetForTests();
-        game::StaticSetting::DevMenuEnable = false;
     }
 
     // Loads the level and plays until a rewarded ad is loaded; the start's events are dropped.

@@ -183,7 +183,7 @@ TEST_P(RewardedPlacementTable, GrantsOnceAfterAWatchedAdAndNeverOtherwise) {
         const int levelNumber = p.continueLevel ? controller().CurrLevel() : controller().CurrLevel() - 1;
         const int before = p.probe();
         const int loads = rewardedLoads();
-        game::TimerForAds::_timer = 7.0f;
+        game::TimerForAds::state()._timer = 7.0f;
         analytics.clear();
         log.clear();
 
@@ -217,7 +217,7 @@ TEST_P(RewardedPlacementTable, GrantsOnceAfterAWatchedAdAndNeverOtherwise) {
         }
         EXPECT_EQ(p.probe(), watched ? p.granted(before) : before);
         EXPECT_FALSE(ads().isRewardedPending());
-        EXPECT_EQ(game::TimerForAds::_timer < 7.0f, watched) << "only a paid reward restarts the cool-down";
+        EXPECT_EQ(game::TimerForAds::state()._timer < 7.0f, watched) << "only a paid reward restarts the cool-down";
         if (!p.continueLevel) {
             EXPECT_FALSE(game::LostTryMarker::exists());
         }
@@ -371,7 +371,7 @@ TEST_F(RewardedPlacementsTest, AFailedContinueRestartsTheLevelIntoAFreshTry) {
 }
 
 TEST_F(RewardedPlacementsTest, WithTheDeveloperSwitchAndAdsOffEveryPlacementGrantsAtOnceAndSendsNothing) {
-    game::StaticSetting::DevMenuEnable = true;
+    game::StaticSetting::runTime().DevMenuEnable = true;
     for (const Placement& p : placements()) {
         SCOPED_TRACE(p.placement);
         ASSERT_NO_FATAL_FAILURE(loadLevel());

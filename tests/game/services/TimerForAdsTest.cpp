@@ -26,12 +26,7 @@ public:
 class TimerForAdsTest : public ::testing::Test {
 protected:
     TimerForAdsTest() {
-        TimerForAds::resetForTests();
         engine = startHeadlessEngine(contentDir(), data.path(), false);
-    }
-    ~TimerForAdsTest() override {
-        engine.reset();
-        TimerForAds::resetForTests();
     }
 
     // The loader's persistent cool-down object.
@@ -65,7 +60,7 @@ TEST_F(TimerForAdsTest, ReadyAtProgramStartAndFirstLevelWaitsMoreThanTwentySecon
     EXPECT_FALSE(TimerForAds::isReadyToShow());
     engine->runSeconds(0.15f);
     EXPECT_TRUE(TimerForAds::isReadyToShow());
-    EXPECT_GT(TimerForAds::_timer, 20.0f);
+    EXPECT_GT(TimerForAds::state()._timer, 20.0f);
 }
 
 TEST_F(TimerForAdsTest, AnAdShownRestartsTheCountForEitherMode) {
@@ -85,7 +80,6 @@ TEST_F(TimerForAdsTest, AnAdShownRestartsTheCountForEitherMode) {
         EXPECT_GT(waited, c.threshold);
         EXPECT_LT(waited, c.threshold + 0.05f);
         engine.reset();
-        TimerForAds::resetForTests();
         engine = startHeadlessEngine(contentDir(), data.path(), false);
     }
 }
@@ -97,7 +91,7 @@ TEST_F(TimerForAdsTest, SwitchingToTheArcadeLengthensARunningCountFromTheSameSta
     startScene(true);
     engine->runSeconds(10.0f);
     EXPECT_FALSE(TimerForAds::isReadyToShow()) << "25 s counted, the arcade needs 60";
-    EXPECT_NEAR(TimerForAds::_timer, 25.0f, 0.1f);
+    EXPECT_NEAR(TimerForAds::state()._timer, 25.0f, 0.1f);
     const float waited = secondsUntilReady(60.0f);
     EXPECT_NEAR(waited, 35.0f, 0.1f);
 }
@@ -107,11 +101,11 @@ TEST_F(TimerForAdsTest, SceneStartIsNotReadyForExactlyOneFrameWhenTheCountHadRun
     startScene(false);
     engine->runSeconds(30.0f);
     ASSERT_TRUE(TimerForAds::isReadyToShow());
-    const float counted = TimerForAds::_timer;
+    const float counted = TimerForAds::state()._timer;
 
     startScene(false);
     EXPECT_FALSE(TimerForAds::isReadyToShow()) << "the whole frame of the switch, whatever the update order";
-    EXPECT_GT(TimerForAds::_timer, counted) << "the count is not restarted";
+    EXPECT_GT(TimerForAds::state()._timer, counted) << "the count is not restarted";
     engine->step();
     EXPECT_TRUE(TimerForAds::isReadyToShow()) << "ready again on the next frame";
 }
@@ -120,14 +114,14 @@ TEST_F(TimerForAdsTest, AZeroTimeScaleStopsTheCountAndSlowMotionCountsAtItsRate)
     makeCoolDown();
     startScene(false);
     engine->runSeconds(5.0f);
-    const float before = TimerForAds::_timer;
+    const float before = TimerForAds::state()._timer;
     engine::Time::setTimeScale(0.0f);
     engine->runSeconds(30.0f);
-    EXPECT_FLOAT_EQ(TimerForAds::_timer, before);
+    EXPECT_FLOAT_EQ(TimerForAds::state()._timer, before);
     EXPECT_FALSE(TimerForAds::isReadyToShow());
     engine::Time::setTimeScale(0.5f);
     engine->runSeconds(10.0f);
-    EXPECT_NEAR(TimerForAds::_timer, before + 5.0f, 0.05f);
+    EXPECT_NEAR(TimerForAds::state()._timer, before + 5.0f, 0.05f);
     engine::Time::setTimeScale(1.0f);
 }
 
@@ -142,9 +136,28 @@ TEST_F(TimerForAdsTest, ASecondCoolDownFromAReloadedLoaderDestroysItselfAndTheCo
         copies += object->getComponent<TimerForAds>() != nullptr ? 1 : 0;
     }
     EXPECT_EQ(copies, 1);
-    const float before = TimerForAds::_timer;
+    const float before = TimerForAds::state()._timer;
     engine->runSeconds(1.0f);
-    EXPECT_NEAR(TimerForAds::_timer, before + 1.0f, 0.05f) << "counted once per frame, not twice";
+    EXPECT_NEAR(TimerForAds::state()._timer, before + 1.0f, 0.05f) << "counted once per frame, not twice";
+}
+
+TEST_F(TimerForAdsTest, TheNextRunStartsReadyAndItsLoaderBringsUpACountingCoolDown) {
+    makeCoolDown();
+    startScene(false);
+    engine->runSeconds(5.0f);
+    ASSERT_FALSE(TimerForAds::isReadyToShow());
+
+    engine.reset();
+    engine::EngineConfig config;
+    config.contentFolder = contentDir();
+    config.dataFolder = data.path();
+    engine = std::make_unique<engine::Engine>(config);
+    EXPECT_TRUE(TimerForAds::isReadyToShow()) << "nothing of the last run's count is left";
+    EXPECT_EQ(TimerForAds::state()._timer, 0.0f);
+    makeCoolDown();
+    startScene(false);
+    EXPECT_GT(secondsUntilReady(30.0f), 20.0f) << "the new cool-down object counts from 0";
+    EXPECT_TRUE(TimerForAds::isReadyToShow());
 }
 
 } // namespace

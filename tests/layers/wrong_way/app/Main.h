@@ -1,0 +1,5 @@
+#pragma once
+
+#include "engine/Engine.h"
+#include "game/level/Level.h"
+#include <nlohmann/json.hpp>

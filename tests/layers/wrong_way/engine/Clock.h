@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/Time.h"
+#include "game/level/Level.h"
+
+#include <vector>

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "../level/Level.h"
+#include "Other.h"
+#include "nrbf/Value.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "engine/Engine.h"
+#include "nrbf/Value.h"
