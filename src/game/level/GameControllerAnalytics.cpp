@@ -191,7 +191,8 @@ void GameController::SendEventInterstitialStarted(std::string_view placement) {
 }
 
 void GameController::SendEventInterstitialWatch(std::string_view placement, std::string_view result) {
-    const int levelNumber = placement == "win_next_level" ? LevelNumber::previous(_saveGame.currLevel) : _saveGame.currLevel;
+    const int levelNumber =
+        placement == "win_next_level" ? LevelNumber::previous(_saveGame.currLevel) : _saveGame.currLevel;
     SendEvent("video_ads_watch", {{"ad_type", std::string("interstitial")},
                                   {"placement", std::string(placement)},
                                   {"result", std::string(result)},

@@ -7,8 +7,8 @@
 #include "game/save/ProgressFile.h"
 #include "support/TestPaths.h"
 
-#include <nlohmann/json.hpp>
 #include "game/services/TimerForAds.h"
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

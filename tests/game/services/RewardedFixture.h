@@ -32,9 +32,7 @@ protected:
         installLocalAds();
         GameFixture::SetUp();
     }
-    void TearDown() override {
-        GameFixture::TearDown();
-    }
+    void TearDown() override { GameFixture::TearDown(); }
 
     // Loads the level and plays until a rewarded ad is loaded; the start's events are dropped.
     void loadLevel(std::string_view scene = "level_1") {

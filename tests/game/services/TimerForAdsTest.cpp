@@ -25,9 +25,7 @@ public:
 
 class TimerForAdsTest : public ::testing::Test {
 protected:
-    TimerForAdsTest() {
-        engine = startHeadlessEngine(contentDir(), data.path(), false);
-    }
+    TimerForAdsTest() { engine = startHeadlessEngine(contentDir(), data.path(), false); }
 
     // The loader's persistent cool-down object.
     void makeCoolDown() { engine::GameObject::create("TimerForAds").addComponent<TimerForAds>(); }
