@@ -291,12 +291,15 @@ Refusal startAtLevel(const PlayOptions& options, std::ostream& err) {
 }
 
 Refusal prepare(const PlayOptions& options, Prepared& prepared, std::ostream& err) {
-    for (const auto& check : {findLevelScene, loadScript, loadServiceSettings, takeDataFolder}) {
+    for (const auto& check : {findLevelScene, loadScript, loadServiceSettings}) {
         if (const Refusal refused = check(options, prepared, err)) {
             return refused;
         }
     }
     if (const Refusal refused = checkRecordTarget(options, err)) {
+        return refused;
+    }
+    if (const Refusal refused = takeDataFolder(options, prepared, err)) {
         return refused;
     }
     game::Save save;
@@ -454,8 +457,9 @@ private:
     void printStats(std::chrono::duration<double> wall) const {
         const double simulated = engine::Time::unscaledTimeAsDouble();
         std::ostringstream text;
-        text << std::fixed << std::setprecision(1) << "sagebrush play: " << tally_.tries() << " tries, " << simulated
-             << " game seconds in " << std::setprecision(2) << wall.count() << " wall seconds (" << std::setprecision(0)
+        text << std::fixed << std::setprecision(1) << "sagebrush play: " << tally_.tries()
+             << (tally_.tries() == 1 ? " try, " : " tries, ") << simulated << " game seconds in "
+             << std::setprecision(2) << wall.count() << " wall seconds (" << std::setprecision(0)
              << (wall.count() > 0 ? simulated / wall.count() : 0.0) << " game seconds per wall second)\n";
         err_ << text.str();
     }

@@ -322,7 +322,7 @@ InputScriptParse InputScript::load(const std::filesystem::path& file) {
     const DataFile::Contents contents = DataFile::read(file, kMaxFileBytes);
     if (!contents.ok()) {
         InputScriptParse failed;
-        failed.error = file.string() + ": cannot read the input script: " +
+        failed.error = file.string() + ": cannot open the input script: " +
                        (contents.status == DataFile::Status::Missing ? std::string("no such file") : contents.error);
         return failed;
     }
