@@ -240,7 +240,7 @@ Refusal takeDataFolder(const PlayOptions& options, Prepared& prepared, std::ostr
     return std::nullopt;
 }
 
-Refusal checkRecordTarget(const PlayOptions& options, std::ostream& err) {
+Refusal checkRecordTarget(const PlayOptions& options, Prepared&, std::ostream& err) {
     if (!options.record) {
         return std::nullopt;
     }
@@ -273,7 +273,7 @@ template <class T> Refusal checkProgress(const fs::path& file, std::ostream& err
 
 // --level N: the record says N, so the level scene, its reward and the next level are N's, and progress goes on
 // from N. A profile further on is told it is being set back.
-Refusal startAtLevel(const PlayOptions& options, std::ostream& err) {
+Refusal startAtLevel(const PlayOptions& options, Prepared&, std::ostream& err) {
     if (!options.level) {
         return std::nullopt;
     }
@@ -290,28 +290,26 @@ Refusal startAtLevel(const PlayOptions& options, std::ostream& err) {
     return std::nullopt;
 }
 
-Refusal prepare(const PlayOptions& options, Prepared& prepared, std::ostream& err) {
-    for (const auto& check : {findLevelScene, loadScript, loadServiceSettings}) {
-        if (const Refusal refused = check(options, prepared, err)) {
-            return refused;
-        }
-    }
-    if (const Refusal refused = checkRecordTarget(options, err)) {
-        return refused;
-    }
-    if (const Refusal refused = takeDataFolder(options, prepared, err)) {
-        return refused;
-    }
+Refusal checkProgressFiles(const PlayOptions& options, Prepared& prepared, std::ostream& err) {
     game::Save save;
     if (const Refusal refused = checkProgress(game::ProgressFile::savePath(options.dataDir), err, save)) {
         return refused;
     }
     prepared.savedMoney = save.money;
     game::SaveArcade arcade;
-    if (const Refusal refused = checkProgress(game::ProgressFile::arcadePath(options.dataDir), err, arcade)) {
-        return refused;
+    return checkProgress(game::ProgressFile::arcadePath(options.dataDir), err, arcade);
+}
+
+Refusal prepare(const PlayOptions& options, Prepared& prepared, std::ostream& err) {
+    using Check = Refusal (*)(const PlayOptions&, Prepared&, std::ostream&);
+    // In this order: nothing is written before the data folder is taken, nothing in it before it is checked.
+    for (const Check check : {findLevelScene, loadScript, loadServiceSettings, checkRecordTarget, takeDataFolder,
+                              checkProgressFiles, startAtLevel}) {
+        if (const Refusal refused = check(options, prepared, err)) {
+            return refused;
+        }
     }
-    return startAtLevel(options, err);
+    return std::nullopt;
 }
 
 // --- The run -----------------------------------------------------------------------------------------------------
