@@ -1,5 +1,7 @@
 #include "app/Autopilot.h"
 
+#include "app/InputRecorder.h"
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -144,6 +146,9 @@ void Autopilot::resetLevel() {
 bool Autopilot::tap(const std::string& path) {
     const engine::ui::ClickResult result = engine::ui::click(path);
     if (result) {
+        if (recorder_ != nullptr) {
+            recorder_->click(path);
+        }
         taps_.push_back(path);
         windowWait_ = kAfterTapFrames;
         return true;
@@ -331,6 +336,9 @@ bool Autopilot::handleLose(const game::MainUI& ui) {
 
 void Autopilot::press(glm::vec2 screen) {
     engine::InputSystem::current()->pressFinger(kFinger, screen);
+    if (recorder_ != nullptr) {
+        recorder_->press(kFinger, screen);
+    }
     finger_ = screen;
     fingerDown_ = true;
 }
@@ -338,12 +346,18 @@ void Autopilot::press(glm::vec2 screen) {
 void Autopilot::moveTo(glm::vec2 screen) {
     if (screen != finger_) {
         engine::InputSystem::current()->moveFinger(kFinger, screen);
+        if (recorder_ != nullptr) {
+            recorder_->move(kFinger, screen);
+        }
         finger_ = screen;
     }
 }
 
 void Autopilot::lift() {
     engine::InputSystem::current()->releaseFinger(kFinger);
+    if (recorder_ != nullptr) {
+        recorder_->release(kFinger);
+    }
     fingerDown_ = false;
 }
 

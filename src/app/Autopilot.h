@@ -23,20 +23,25 @@ class MainUI;
 
 namespace app {
 
+class InputRecorder;
+
 // A player for the headless game. It acts only as a person can: one finger through the input layer (press the
 // shot button, drag to aim, lift to fire) and taps on window buttons by object path through the event system.
 // It reads the scene only to decide where to look and what is on screen: opponents' heads and bodies projected
 // through the main camera, which windows are open, what the crosshair would hit. It never calls game code.
 //
-// Call act() once before every Engine::step(); it queues the finger for that frame. Main thread only.
+// Call act() once before every Engine::step(); it queues the finger for that frame. Main thread only. With a
+// recorder, every finger event and every tap that reached its button is kept for a replay.
 class Autopilot {
 public:
     struct Style {
-        bool careless = false;  // bystanders are fair game (and shot first), to exercise the loss
-        bool standOpen = false; // one shot into the air to raise the alarm, then stand in the open
+        bool careless = false; // bystanders are fair game (and shot first), to exercise the loss
+        // One shot into the air, at no one, to raise the alarm (opponents take no notice of a hero who never fires),
+        // then out in the open without shooting until the hero falls.
+        bool standOpen = false;
     };
 
-    explicit Autopilot(Style style) noexcept : style_(style) {}
+    explicit Autopilot(Style style, InputRecorder* recorder = nullptr) noexcept : style_(style), recorder_(recorder) {}
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
 
@@ -92,6 +97,7 @@ private:
     void resetLevel();
 
     Style style_;
+    InputRecorder* recorder_; // not owned; outlives the autopilot
     Aim aim_ = Aim::Cover;
     bool fingerDown_ = false;
     glm::vec2 finger_{0.0f};

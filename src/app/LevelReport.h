@@ -8,9 +8,13 @@ namespace app {
 struct LevelReport {
     int level = 0;
     std::string type;   // the level type's name ("Sniper", ...)
-    std::string result; // "win", "lose", "timeout" or "unfinished"
-    int reward = 0;     // money the try added to the progress file
+    std::string result; // "win", "lose", "restart", "timeout" or "unfinished"
+    int reward = 0;     // money the level paid (the claim), whatever was spent after it
+    int spent = 0;      // money spent during the try (an upgrade bought in the window after the claim)
     int money = 0;      // money in the progress file afterwards
+    int continues = 0;  // losses the try came back from through a continue
+    // What lost the try: "hero_fell", "civilian_shot", "target_escaped", "time_limit"; "none" when nothing did.
+    std::string cause = "none";
     double seconds = 0; // game seconds from the level's start to its outcome
     int shots = 0;
     int hits = 0; // shots that took hit points from an opponent

@@ -56,10 +56,11 @@ std::optional<LevelReport> LevelWatch::afterFrame() {
     return ended;
 }
 
-std::optional<LevelReport> LevelWatch::stop(const std::string& result) {
+std::optional<LevelReport> LevelWatch::stop(const std::string& result, const std::string& cause) {
     if (!playing_) {
         return std::nullopt;
     }
+    report_.cause = cause;
     return finish(result);
 }
 
@@ -81,7 +82,7 @@ void LevelWatch::begin(game::GameController& controller) {
     report_.level = controller.CurrLevel();
     report_.type = typeName(controller.gameType);
     report_.money = controller.Money();
-    moneyAtStart_ = controller.Money();
+    lastMoney_ = controller.Money();
     startTime_ = engine::Time::timeAsDouble();
     outcomeTime_.reset();
     won_ = false;
@@ -98,20 +99,27 @@ void LevelWatch::observe(game::GameController& controller) {
     }
     const game::HeroController* hero = controller.HeroController().get();
     const game::MainUI* ui = controller.MainUI().get();
-    const bool losing = (hero != nullptr && hero->IsDead()) || controller.CivilDead() || controller.LoseEscape() ||
-                        (ui != nullptr && (shown(ui->loseWindows) || shown(ui->loseWindowsEscape)));
+    const bool heroFell = hero != nullptr && hero->IsDead();
+    const bool escaped = controller.LoseEscape() || (ui != nullptr && shown(ui->loseWindowsEscape));
+    const bool losing = heroFell || controller.CivilDead() || escaped || (ui != nullptr && shown(ui->loseWindows));
     if (!won_) {
         if (losing && !lost_) {
             outcomeTime_ = now;
+            report_.cause = controller.CivilDead() ? "civilian_shot"
+                            : escaped              ? "target_escaped"
+                            : heroFell             ? "hero_fell"
+                                                   : "unknown";
         } else if (!losing && lost_) {
             outcomeTime_.reset(); // continued through an ad: the level is open again
+            ++report_.continues;
+            report_.cause = "none";
         }
         lost_ = losing;
     }
 
     report_.kills = controller.CountKillEnemy();
     report_.headShots = controller.HeadShotCount();
-    report_.money = controller.Money();
+    countMoney(controller.Money());
     const game::CameraControll* rig = controller.CameraController().get();
     const int shots = rig != nullptr ? rig->ShotCount() : 0;
     if (shots > lastShotCount_) {
@@ -143,16 +151,29 @@ void LevelWatch::observe(game::GameController& controller) {
     }
 }
 
+void LevelWatch::countMoney(int money) {
+    if (money > lastMoney_) {
+        report_.reward += money - lastMoney_;
+    } else {
+        report_.spent += lastMoney_ - money;
+    }
+    lastMoney_ = money;
+    report_.money = money;
+}
+
 LevelReport LevelWatch::finish(const std::string& result) {
     LevelReport report = report_;
     report.result = result;
     const double end = outcomeTime_.value_or(engine::Time::timeAsDouble());
     report.seconds = end - startTime_;
+    // The claim's money may reach the file after the controller was last seen.
     const auto loaded = game::ProgressFile::read<game::Save>(game::ProgressFile::savePath(dataFolder_));
     if (loaded.status == game::ProgressFile::Status::Read) {
-        report.money = loaded.record.money;
+        countMoney(loaded.record.money);
     }
-    report.reward = report.money - moneyAtStart_;
+    report.reward = report_.reward;
+    report.spent = report_.spent;
+    report.money = report_.money;
     playing_ = false;
     controller_ = nullptr;
     hitPoints_.clear();

@@ -25,8 +25,9 @@ public:
 
     // After each Engine::step(): the report of the try that ended with this frame, if one did.
     [[nodiscard]] std::optional<LevelReport> afterFrame();
-    // Ends the try in play now with this result (time limit, end of input); nullopt when none is in play.
-    [[nodiscard]] std::optional<LevelReport> stop(const std::string& result);
+    // Ends the try in play now with this result and cause ("timeout" by "time_limit", "unfinished" when the
+    // input ran out); nullopt when none is in play.
+    [[nodiscard]] std::optional<LevelReport> stop(const std::string& result, const std::string& cause = "none");
 
     [[nodiscard]] bool playing() const noexcept { return playing_; }
     [[nodiscard]] bool won() const noexcept { return won_; }
@@ -41,12 +42,13 @@ private:
     void begin(game::GameController& controller);
     void observe(game::GameController& controller);
     [[nodiscard]] LevelReport finish(const std::string& result);
+    void countMoney(int money);
 
     std::filesystem::path dataFolder_;
     engine::Ref<game::GameController> controller_;
     bool playing_ = false;
     LevelReport report_;
-    int moneyAtStart_ = 0;
+    int lastMoney_ = 0; // money as last seen: a rise is the level's pay, a fall is spending
     double startTime_ = 0.0;
     std::optional<double> outcomeTime_;
     bool won_ = false;

@@ -40,8 +40,40 @@ std::string inQuotes(std::string_view text) {
 
 const char* PlayOptions::usage() noexcept {
     return "usage: sagebrush play [--data-dir DIR] [--level N] [--levels K] [--seed S] "
-           "[--ads fill|none|flaky|early-close] [--script FILE] [--careless] [--stand-open] [--max-seconds T] "
-           "[--stats]";
+           "[--ads fill|none|flaky|early-close] [--script FILE | --record FILE] [--careless | --stand-open] "
+           "[--max-seconds T] [--stats] [--verbose] [--help]";
+}
+
+const char* PlayOptions::help() noexcept {
+    return R"(usage: sagebrush play [options]
+
+Boots the game headless, as a phone would start it (splash, loader, consent window, the saved level), and plays
+it with the autopilot, which taps, aims and fires through the same input as a person. One line per try on
+stdout, then a summary line.
+
+options:
+  --data-dir DIR      folder of the progress files, preferences and analytics.jsonl; a later run with the
+                      same folder goes on from where this one stopped
+                      (default: $XDG_DATA_HOME/sagebrush, else ~/.local/share/sagebrush)
+  --level N           start at level N, skipping the loader; the saved level becomes N and progress goes on
+                      from there (default: the saved level, through the loader)
+  --levels K          tries to play, 1 to 100000 (default: 5; 1 with --level)
+  --seed S            seed of the game's random source (default: 1)
+  --ads PROFILE       how the local ad network behaves: fill, none, flaky or early-close
+                      (default: the profile in content/settings/services.json)
+  --script FILE       play recorded input instead of the autopilot (default: the autopilot)
+  --record FILE       write the run's input to FILE as a script that --script plays back (default: none)
+  --careless          the autopilot shoots bystanders too, and a civilian's death loses (default: off)
+  --stand-open        the autopilot fires one shot into the air to raise the alarm, then stays in the open
+                      without shooting until the hero falls (default: off)
+  --max-seconds T     game seconds one try may last, above 0 and at most 86400 (default: 300)
+  --stats             print the run's game and wall seconds on stderr at the end (default: off)
+  --verbose           show the game's developer log on stderr (default: off)
+  --help              print this text
+
+exit status: 0 played; 1 the run could not go on (the game got stuck, a try passed --max-seconds, or progress
+could not be saved); 2 a bad argument, or a data folder that cannot be used (one line on stderr).
+)";
 }
 
 PlayOptions::Environment PlayOptions::processEnvironment() {
@@ -78,6 +110,12 @@ PlayOptions::Parse PlayOptions::parse(std::span<const std::string> args, const E
     if (!args.empty() && args.front() == "play") {
         i = 1;
     }
+    for (std::size_t at = i; at < args.size(); ++at) {
+        if (args[at] == "--help" || args[at] == "-h") {
+            result.help = true;
+            return result;
+        }
+    }
     for (; i < args.size(); ++i) {
         std::string_view word = args[i];
         std::optional<std::string> inlineValue;
@@ -103,17 +141,18 @@ PlayOptions::Parse PlayOptions::parse(std::span<const std::string> args, const E
             return std::nullopt;
         };
 
-        if (word == "--careless" || word == "--stand-open" || word == "--stats") {
+        if (word == "--careless" || word == "--stand-open" || word == "--stats" || word == "--verbose") {
             bool& target = word == "--careless"     ? options.careless
                            : word == "--stand-open" ? options.standOpen
-                                                    : options.stats;
+                           : word == "--stats"      ? options.stats
+                                                    : options.verbose;
             if (!flag(target)) {
                 return fail(std::string(word) + " takes no value");
             }
             continue;
         }
         if (word != "--data-dir" && word != "--level" && word != "--levels" && word != "--seed" && word != "--ads" &&
-            word != "--script" && word != "--max-seconds") {
+            word != "--script" && word != "--record" && word != "--max-seconds") {
             return fail("unknown argument " + inQuotes(args[i]) + "; " + usage());
         }
         const std::string name(word);
@@ -153,6 +192,8 @@ PlayOptions::Parse PlayOptions::parse(std::span<const std::string> args, const E
             options.ads = *text;
         } else if (name == "--script") {
             options.script = *text;
+        } else if (name == "--record") {
+            options.record = *text;
         } else if (name == "--max-seconds") {
             const auto seconds = decimalNumber(*text);
             if (!seconds || *seconds <= 0.0f || *seconds > kMaxSecondsLimit) {
@@ -168,6 +209,9 @@ PlayOptions::Parse PlayOptions::parse(std::span<const std::string> args, const E
     }
     if (options.script && (options.careless || options.standOpen)) {
         return fail("--script replaces the autopilot; --careless and --stand-open cannot be used with it");
+    }
+    if (options.script && options.record) {
+        return fail("--record writes the autopilot's input; a run played from --script has it already");
     }
     options.levels = levels.value_or(options.level ? 1 : kDefaultLevels);
     if (!dataDirGiven) {

@@ -24,9 +24,11 @@ struct PlayOptions {
     std::uint64_t seed = 1;
     std::optional<std::string> ads;              // ad behaviour profile name, already known to the ad stand-ins
     std::optional<std::filesystem::path> script; // recorded input instead of the autopilot
+    std::optional<std::filesystem::path> record; // where to write the run's input as a script
     bool careless = false;                       // shoot bystanders too
     bool standOpen = false;                      // stand in the open and let the hero fall
     bool stats = false;                          // print the simulated and wall seconds of the run to stderr at the end
+    bool verbose = false;                        // show the game's developer log on stderr
     float maxSeconds = kDefaultMaxSeconds;       // game seconds per try
 
     // Reads an environment variable; empty optional when unset. Tests pass their own.
@@ -40,11 +42,14 @@ struct PlayOptions {
     [[nodiscard]] static std::filesystem::path defaultDataDir(const Environment& environment);
     [[nodiscard]] static Environment processEnvironment();
     [[nodiscard]] static const char* usage() noexcept;
+    // `sagebrush play --help`: every option, what it does and its default.
+    [[nodiscard]] static const char* help() noexcept;
 };
 
 struct PlayOptions::Parse {
     std::optional<PlayOptions> options;
     std::string error;
+    bool help = false; // --help was asked for: nothing else is checked
     [[nodiscard]] bool ok() const noexcept { return options.has_value(); }
 };
 

@@ -1,12 +1,11 @@
 #include "app/SaveTool.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/DataFile.h"
 #include "game/save/ProgressFile.h"
 #include "game/save/RecordCodec.h"
 #include "game/save/Save.h"
@@ -20,6 +19,22 @@ using Json = nlohmann::ordered_json;
 
 constexpr int BadInput = 2;
 constexpr std::string_view Usage = "usage: sagebrush save show FILE | sagebrush save write FILE.json OUT";
+constexpr std::string_view Help = R"(usage: sagebrush save show FILE | sagebrush save write FILE.json OUT
+
+  show FILE               print a progress file (sniper_relase or arcede_relase, either record) as JSON on stdout
+  write FILE.json OUT     write the record in FILE.json (as show prints it; "$record" names it, members left
+                          out take their defaults) to the progress file OUT, replacing it whole
+  --help                  print this text
+
+A file that cannot be read, or JSON that is not a record, gets one line on stderr and exit status 2, and
+nothing is written.
+)";
+// The JSON of a full record is a few tens of kilobytes; a file far past that is not one.
+constexpr std::uintmax_t MaxJsonBytes = 16u * 1024u * 1024u;
+// A record nests its members a few levels deep (a list of buildings, each with its own records).
+constexpr int MaxJsonDepth = 64;
+
+struct TooDeep {};
 
 int refuse(std::ostream& err, const std::string& line) {
     err << line << "\n";
@@ -64,18 +79,25 @@ template <class T> game::record::EncodeResult encodeFrom(const Json& json) {
 }
 
 int write(const std::string& jsonFile, const std::string& outFile, std::ostream& err) {
-    std::ifstream in(jsonFile, std::ios::binary);
-    if (!in) {
-        return refuse(err, jsonFile + ": cannot be opened");
+    const engine::DataFile::Contents text = engine::DataFile::read(jsonFile, MaxJsonBytes);
+    if (!text.ok()) {
+        return refuse(err, jsonFile + ": cannot be read: " +
+                               (text.status == engine::DataFile::Status::Missing ? "no such file" : text.error));
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     Json json;
     try {
-        json = Json::parse(text.str());
+        json = Json::parse(text.bytes, [](int depth, Json::parse_event_t, Json&) {
+            if (depth > MaxJsonDepth) {
+                throw TooDeep{};
+            }
+            return true;
+        });
     } catch (const Json::parse_error& e) {
         return refuse(err, jsonFile + ": malformed JSON at byte " + std::to_string(e.byte) + ": " +
                                std::string(e.what()).substr(std::string(e.what()).find(':') + 1));
+    } catch (const TooDeep&) {
+        return refuse(err, jsonFile + ": nested deeper than " + std::to_string(MaxJsonDepth) +
+                               " levels, which no record is");
     }
     if (!json.is_object()) {
         return refuse(err, jsonFile + ": expected one JSON object, found " + json.type_name());
@@ -112,6 +134,10 @@ int write(const std::string& jsonFile, const std::string& outFile, std::ostream&
 int runSaveTool(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args.front() == "save") {
         args = args.subspan(1);
+    }
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << Help;
+        return 0;
     }
     if (args.size() == 2 && args[0] == "show") {
         return show(args[1], out, err);

@@ -8,6 +8,10 @@ namespace engine {
 
 namespace {
 bool echoLines = true;
+Log::Sink& sink() {
+    static Log::Sink installed;
+    return installed;
+}
 // Off-thread SDK code may log; lines and captures are kept whole.
 std::mutex& logMutex() {
     static std::mutex mutex;
@@ -35,7 +39,9 @@ void Log::write(LogLevel level, std::string_view line) {
     for (Capture* capture : captures()) {
         capture->lines_.push_back({level, std::string(line)});
     }
-    if (echoLines) {
+    if (sink()) {
+        sink()(level, line);
+    } else if (echoLines) {
         std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
     }
 }
@@ -45,6 +51,11 @@ void Log::setEcho(bool echo) noexcept {
 }
 bool Log::echo() noexcept {
     return echoLines;
+}
+
+void Log::setSink(Sink replacement) {
+    std::lock_guard lock(logMutex());
+    sink() = std::move(replacement);
 }
 
 Log::Capture::Capture() {

@@ -22,6 +22,11 @@ public:
     static void setEcho(bool echo) noexcept;
     [[nodiscard]] static bool echo() noexcept;
 
+    // While set, every line goes to the sink in place of stderr (echo or not): a program decides what its user
+    // sees. Called under the log's lock from any thread; it must not log itself. An empty sink restores stderr.
+    using Sink = std::function<void(LogLevel level, std::string_view line)>;
+    static void setSink(Sink sink);
+
     struct Line {
         LogLevel level;
         std::string text;

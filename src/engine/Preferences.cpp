@@ -1,13 +1,12 @@
 #include "engine/Preferences.h"
 
+#include "engine/DataFile.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -19,20 +18,52 @@ Preferences& Preferences::current() {
     return Engine::current().preferences();
 }
 
-void Preferences::load() {
+namespace {
+
+// A preferences file holds a handful of keys; a file far larger than that is not one and is not read in.
+constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+// One object of plain values: nothing in it nests.
+constexpr int kMaxDepth = 1;
+
+struct TooDeep {};
+
+// The first name beside the file that holds nothing yet: an earlier unreadable file stays where it was kept.
+std::filesystem::path freeAsideName(const std::filesystem::path& file) {
     std::error_code error;
-    if (file_.empty() || !std::filesystem::exists(file_, error)) {
+    for (int n = 1; n < 10000; ++n) {
+        std::filesystem::path aside = file;
+        aside += n == 1 ? std::string(".corrupt") : ".corrupt-" + std::to_string(n);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error))) {
+            return aside;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void Preferences::load() {
+    if (file_.empty()) {
         return;
     }
-    std::ifstream in(file_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    bool good = static_cast<bool>(in) || in.eof();
+    const DataFile::Contents contents = DataFile::read(file_, kMaxFileBytes);
+    if (contents.status == DataFile::Status::Missing) {
+        return;
+    }
+    std::string why = contents.error;
     std::map<std::string, Value, std::less<>> values;
-    try {
-        const nlohmann::json document = nlohmann::json::parse(text.str());
-        good = good && document.is_object();
-        if (good) {
+    if (contents.ok()) {
+        try {
+            const nlohmann::json document =
+                nlohmann::json::parse(contents.bytes, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+                    if (depth > kMaxDepth) {
+                        throw TooDeep{};
+                    }
+                    return true;
+                });
+            if (!document.is_object()) {
+                why = "it is not one JSON object";
+            }
             for (const auto& [key, value] : document.items()) {
                 if (value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN &&
                     value.get<std::int64_t>() <= INT32_MAX) {
@@ -41,24 +72,35 @@ void Preferences::load() {
                     values.emplace(key, value.get<float>());
                 } else if (value.is_string()) {
                     values.emplace(key, value.get<std::string>());
-                } else {
-                    good = false;
+                } else if (why.empty()) {
+                    why = "the value of \"" + key + "\" is not a number or a text";
                 }
             }
+        } catch (const nlohmann::json::exception& error) {
+            why = std::string("it is not valid JSON: ") + error.what();
+        } catch (const TooDeep&) {
+            why = "its values nest, and a preferences file holds plain values only";
         }
-    } catch (const nlohmann::json::exception&) {
-        good = false;
     }
-    if (!good) {
-        // Kept aside so nothing is lost when the defaults are written over it.
-        std::filesystem::path aside = file_;
-        aside += ".corrupt";
-        std::filesystem::rename(file_, aside, error);
-        Log::error("preferences file ", file_.string(), " is unreadable; kept as ", aside.string(),
-                   " and defaults used");
+    if (why.empty()) {
+        values_ = std::move(values);
         return;
     }
-    values_ = std::move(values);
+    // Moved aside so nothing is lost when the defaults are written; kept in place, and never written over, when
+    // it cannot be moved.
+    std::error_code error;
+    const std::filesystem::path aside = freeAsideName(file_);
+    if (!aside.empty()) {
+        std::filesystem::rename(file_, aside, error);
+    }
+    if (aside.empty() || error) {
+        blocked_ = true;
+        Log::error("preferences file ", file_.string(), " is unreadable (", why,
+                   ") and could not be moved aside; defaults used, and it is not written over");
+        return;
+    }
+    Log::error("preferences file ", file_.string(), " is unreadable (", why, "); kept as ", aside.string(),
+               " and defaults used");
 }
 
 int Preferences::getInt(std::string_view key, int fallback) const {
@@ -137,24 +179,14 @@ bool Preferences::save() {
             document[key] = std::get<std::string>(value);
         }
     }
+    if (blocked_) {
+        Log::error("preferences not saved: the unreadable ", file_.string(), " is still in its place");
+        return false;
+    }
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
-    std::filesystem::path temporary = file_;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << document.dump(2);
-        out.flush();
-        if (!out) {
-            Log::error("preferences not saved: cannot write ", temporary.string());
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, file_, error);
-    if (error) {
-        Log::error("preferences not saved: ", error.message());
-        std::filesystem::remove(temporary, error);
+    if (const std::string why = DataFile::write(file_, document.dump(2)); !why.empty()) {
+        Log::error("preferences not saved to ", file_.string(), ": ", why);
         return false;
     }
     dirty_ = false;

@@ -8,8 +8,10 @@
 
 namespace engine {
 
-// Small key-value settings kept in a JSON file in the data folder. Writes are atomic (temporary file renamed
-// over the old one); a corrupt file is reported, kept aside under a ".corrupt" name and replaced by defaults.
+// Small key-value settings kept in a JSON file in the data folder. Writes are atomic (a temporary file of their
+// own renamed over the old one). A file that cannot be read (corrupt, far too large, not a file) is reported, kept
+// aside under the first free ".corrupt" name and replaced by defaults; when it cannot be moved it is never
+// written over.
 class Preferences {
 public:
     explicit Preferences(std::filesystem::path file);
@@ -36,6 +38,7 @@ private:
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+    bool blocked_ = false; // an unreadable file that could not be moved aside is in the way
 };
 
 } // namespace engine

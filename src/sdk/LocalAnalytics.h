@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/FileDescriptor.h"
 #include "sdk/IAnalytics.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,13 +13,22 @@ namespace sdk {
 
 // The local stand-in for the analytics SDK: every event becomes one JSON line in "analytics.jsonl" in the data
 // folder, {"event": name, "params": [[name, value], ...]} with the parameters in their given order, and is kept
-// in memory for tests. A file that cannot be written is reported once in the log; the events stay in memory.
+// in memory for tests. With a run stamp each line also carries "run" (the run's id) and "game_time" (game seconds
+// when it was logged, to the millisecond), so the lines of runs sharing a folder can be told apart. The log is
+// appended to only when it is a regular file: a link or anything else at its name is refused, not written
+// through. A file that cannot be written is reported once in the log; the events stay in memory.
 class LocalAnalytics final : public IAnalytics {
 public:
     static constexpr const char* FileName = "analytics.jsonl";
 
+    struct RunStamp {
+        std::string runId;
+        std::function<double()> gameSeconds;
+    };
+
     // An empty folder keeps events in memory only.
-    explicit LocalAnalytics(std::filesystem::path dataFolder);
+    explicit LocalAnalytics(std::filesystem::path dataFolder, std::optional<RunStamp> stamp = std::nullopt);
+    ~LocalAnalytics() override;
 
     void logEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) override;
     using IAnalytics::logEvent;
@@ -32,11 +43,18 @@ public:
     // SDK would; std::nullopt restores normal service.
     void setFailure(std::optional<std::string> message) { failure_ = std::move(message); }
 
-    // One event as the line written to the file (no newline).
+    // One event as the line written to the file (no newline), without a run stamp.
     [[nodiscard]] static std::string toJsonLine(const AnalyticsEvent& event);
 
 private:
+    void append(const AnalyticsEvent& event);
+    // Opens the log for appending; false, reported once, when it cannot be or must not be.
+    bool openLog();
+    void reportWriteFailure(const std::string& why);
+
     std::filesystem::path dataFolder_;
+    std::optional<RunStamp> stamp_;
+    engine::FileDescriptor log_;
     std::vector<AnalyticsEvent> events_;
     std::optional<std::string> failure_;
     double sessionTimeout_ = 0.0;

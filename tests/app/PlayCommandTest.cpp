@@ -1,21 +1,28 @@
 #include "app/PlayCommand.h"
+#include "app/DataFolderLock.h"
 #include "app/PlayOptions.h"
 
 #include "engine/BuildList.h"
 #include "engine/Log.h"
+#include "engine/input/InputScript.h"
 #include "game/level/StaticSetting.h"
 #include "game/save/ProgressFile.h"
 #include "game/save/Save.h"
 #include "sdk/LocalAnalytics.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +33,7 @@ using sagebrush::test::TempDir;
 struct PlayRun {
     int code = -1;
     std::vector<std::string> lines; // stdout, one per try
+    std::string summary;            // the line that ends the run's stdout
     std::string err;
 };
 
@@ -49,10 +57,25 @@ PlayRun play(std::vector<std::string> args, const PlayOptions::Environment& envi
     run.code = app::runPlay(args, out, err, environment);
     std::istringstream text(out.str());
     for (std::string line; std::getline(text, line);) {
-        run.lines.push_back(line);
+        if (line.starts_with("summary ")) {
+            EXPECT_TRUE(run.summary.empty()) << "one summary line";
+            run.summary = line;
+        } else {
+            EXPECT_TRUE(run.summary.empty()) << "the summary comes last: " << line;
+            run.lines.push_back(line);
+        }
     }
     run.err = err.str();
     return run;
+}
+
+std::size_t lineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::string textOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> analyticsLines(const fs::path& dataDir) {
@@ -80,6 +103,9 @@ TEST_F(PlayCommandTest, BadArgumentsPrintOneLineAndExitTwoWithoutWritingAnything
     TempDir notAFolderParent;
     const std::string file = (notAFolderParent.path() / "plain-file").string();
     std::ofstream(file) << "x";
+    const fs::path hugeScript = notAFolderParent.path() / "huge.txt";
+    std::ofstream(hugeScript) << "0 tap 0 1 1\n";
+    fs::resize_file(hugeScript, 200'000'000); // sparse: nothing on the disk
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},
         {"--level"},
@@ -98,6 +124,13 @@ TEST_F(PlayCommandTest, BadArgumentsPrintOneLineAndExitTwoWithoutWritingAnything
         {"--careless=yes"},
         {"--careless", "--stand-open"},
         {"--script", (data.path() / "missing.txt").string()},
+        {"--script", "/dev/zero"},
+        {"--script", notAFolderParent.path().string()},
+        {"--script", hugeScript.string()},
+        {"--script", file, "--record", file},
+        {"--record", notAFolderParent.path().string()},
+        {"--record", "/proc/recorded.txt"},
+        {"--verbose=yes"},
         {"--level", "--levels", "2"},
     };
     for (std::vector<std::string> args : cases) {
@@ -109,6 +142,7 @@ TEST_F(PlayCommandTest, BadArgumentsPrintOneLineAndExitTwoWithoutWritingAnything
         const PlayRun run = play(args);
         EXPECT_EQ(run.code, 2) << shown;
         EXPECT_TRUE(run.lines.empty()) << shown;
+        EXPECT_TRUE(run.summary.empty()) << shown;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown << "-> " << run.err;
         EXPECT_FALSE(fs::exists(game::ProgressFile::savePath(data.path()))) << shown;
     }
@@ -185,7 +219,10 @@ TEST_F(PlayCommandTest, TheAutopilotWinsEachSampleRifleLevelAndTheProgressFileMo
         EXPECT_EQ(line.at("type"), "Sniper");
         EXPECT_EQ(line.at("result"), "win") << run.lines[0];
         EXPECT_GT(std::stoi(line.at("reward")), 0);
+        EXPECT_EQ(line.at("spent"), "0");
         EXPECT_EQ(line.at("money"), line.at("reward"));
+        EXPECT_EQ(line.at("continues"), "0");
+        EXPECT_EQ(line.at("cause"), "none");
         EXPECT_GE(std::stoi(line.at("shots")), std::stoi(line.at("hits")));
         EXPECT_GE(std::stoi(line.at("hits")), std::stoi(line.at("kills")));
         EXPECT_GT(std::stoi(line.at("kills")), 0);
@@ -204,8 +241,8 @@ TEST_F(PlayCommandTest, LinesKeepTheirKeysInOrder) {
     for (std::string word; words >> word;) {
         keys.push_back(word.substr(0, word.find('=')));
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"level", "type", "result", "reward", "money", "seconds", "shots", "hits",
-                                              "head_shots", "kills"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"level", "type", "result", "reward", "spent", "money", "continues",
+                                              "cause", "seconds", "shots", "hits", "head_shots", "kills"}));
     EXPECT_NE(fields(run.lines[0]).at("seconds").find('.'), std::string::npos);
 }
 
@@ -214,13 +251,22 @@ TEST_F(PlayCommandTest, FromTheLoaderSeveralLevelsInARowLandInTheProgressFile) {
     ASSERT_EQ(run.code, 0) << run.err;
     ASSERT_EQ(run.lines.size(), 3u) << run.err;
     int money = 0;
+    int earned = 0;
+    int spent = 0;
     for (int i = 0; i < 3; ++i) {
         const auto line = fields(run.lines[i]);
         EXPECT_EQ(line.at("level"), std::to_string(i + 1));
         EXPECT_EQ(line.at("result"), "win") << run.lines[i];
-        money += std::stoi(line.at("reward"));
+        // The reward is what the level paid, never what was left of it after spending.
+        EXPECT_GT(std::stoi(line.at("reward")), 0) << run.lines[i];
+        earned += std::stoi(line.at("reward"));
+        spent += std::stoi(line.at("spent"));
+        money += std::stoi(line.at("reward")) - std::stoi(line.at("spent"));
         EXPECT_EQ(line.at("money"), std::to_string(money));
     }
+    EXPECT_GT(std::stoi(fields(run.lines[2]).at("spent")), 0) << "the upgrade bought after level 3's claim";
+    EXPECT_EQ(run.summary, "summary tries=3 wins=3 losses=0 continues=0 earned=" + std::to_string(earned) +
+                               " spent=" + std::to_string(spent) + " money=" + std::to_string(money));
     const auto saved = progress();
     ASSERT_EQ(saved.status, game::ProgressFile::Status::Read);
     EXPECT_EQ(saved.record.currLevel, 4);
@@ -248,9 +294,12 @@ TEST_F(PlayCommandTest, StandingInTheOpenTheHeroFallsAndTheLevelIsLost) {
     ASSERT_EQ(run.lines.size(), 1u);
     const auto line = fields(run.lines[0]);
     EXPECT_EQ(line.at("result"), "lose");
+    EXPECT_EQ(line.at("cause"), "hero_fell");
     EXPECT_EQ(line.at("kills"), "0");
+    EXPECT_EQ(line.at("shots"), "1") << "the one shot that raises the alarm";
     EXPECT_EQ(line.at("hits"), "0") << "the one shot went into the air";
     EXPECT_EQ(line.at("reward"), "0");
+    EXPECT_EQ(run.summary, "summary tries=1 wins=0 losses=1 continues=0 earned=0 spent=0 money=0");
     bool fell = false;
     for (const std::string& event : analyticsLines(data.path())) {
         fell = fell ||
@@ -268,6 +317,8 @@ TEST_F(PlayCommandTest, ACarelessShotLosesAndTheLevelRestartsWithoutAnAd) {
         const auto line = fields(text);
         EXPECT_EQ(line.at("level"), "1") << "the same level again after the restart";
         EXPECT_EQ(line.at("result"), "lose");
+        EXPECT_EQ(line.at("cause"), "civilian_shot");
+        EXPECT_EQ(line.at("continues"), "0");
     }
 }
 
@@ -276,6 +327,8 @@ TEST_F(PlayCommandTest, WithAdsALossContinuesThroughTheAdAndTheClaimIsMultiplied
     ASSERT_EQ(run.code, 0) << run.err;
     ASSERT_EQ(run.lines.size(), 1u);
     EXPECT_EQ(fields(run.lines[0]).at("result"), "win") << "revived after the bystander's death, then won";
+    EXPECT_EQ(fields(run.lines[0]).at("continues"), "1");
+    EXPECT_EQ(fields(run.lines[0]).at("cause"), "none");
     bool continued = false;
     bool multiplied = false;
     for (const std::string& event : analyticsLines(data.path())) {
@@ -301,10 +354,15 @@ TEST_F(PlayCommandTest, AnEarlyClosedMultiplierAdFallsBackToThePlainClaim) {
 TEST_F(PlayCommandTest, AnUnreadableProgressFileIsMovedAsideReportedOnceAndTheGameStartsFresh) {
     const fs::path file = game::ProgressFile::savePath(data.path());
     std::ofstream(file, std::ios::binary) << "definitely not a progress record";
+    // Counted over everything the user sees: the log on, as the program has it, and the process's stderr too.
+    engine::Log::setEcho(true);
+    ::testing::internal::CaptureStderr();
     const PlayRun run = play({"--data-dir", dir(), "--level", "1", "--ads", "none"});
+    const std::string seen = run.err + ::testing::internal::GetCapturedStderr();
+    engine::Log::setEcho(false);
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_NE(run.err.find("could not be read"), std::string::npos) << run.err;
+    EXPECT_EQ(lineCount(seen), 1u) << seen;
+    EXPECT_NE(seen.find("could not be read"), std::string::npos) << seen;
     std::ifstream kept(fs::path(file.string() + ".unreadable-1"));
     std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "definitely not a progress record");
@@ -332,6 +390,7 @@ TEST_F(PlayCommandTest, ATryPastTheTimeLimitStopsTheRun) {
     EXPECT_EQ(run.code, 1);
     ASSERT_EQ(run.lines.size(), 1u);
     EXPECT_EQ(fields(run.lines[0]).at("result"), "timeout");
+    EXPECT_EQ(fields(run.lines[0]).at("cause"), "time_limit");
     EXPECT_NE(run.err.find("limit"), std::string::npos);
 }
 
@@ -350,6 +409,210 @@ TEST_F(PlayCommandTest, AScriptReplacesTheAutopilot) {
     const PlayRun bad = play({"--data-dir", dir(), "--level", "1", "--script", script.string()});
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.err.find(":2:"), std::string::npos) << bad.err;
+}
+
+// --- The data folder --------------------------------------------------------------------------------------------
+
+TEST_F(PlayCommandTest, LinksPlantedInTheDataFolderAreNeverWrittenThrough) {
+    TempDir elsewhere;
+    const fs::path victim = elsewhere.path() / "victim";
+    std::ofstream(victim) << "kept";
+    // The names the temporary files and the analytics log had before they were made safe.
+    for (const char* name : {"sniper_relase.tmp", "arcede_relase.tmp", "preferences.json.tmp", "analytics.jsonl"}) {
+        fs::create_symlink(victim, data.path() / name);
+    }
+    const PlayRun run = play({"--data-dir", dir(), "--levels", "1"}); // from the loader: consent, claim, arcade
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_EQ(textOf(victim), "kept");
+    EXPECT_EQ(progress().record.currLevel, 2);
+    EXPECT_EQ(lineCount(run.err), 1u) << run.err;
+    EXPECT_NE(run.err.find("analytics.jsonl (it is a link"), std::string::npos) << run.err;
+
+    for (const auto& entry : fs::directory_iterator(data.path())) {
+        fs::remove(entry.path());
+    }
+    fs::create_symlink(victim, data.path() / app::DataFolderLock::FileName);
+    const PlayRun locked = play({"--data-dir", dir(), "--levels", "1"});
+    EXPECT_EQ(locked.code, 2);
+    EXPECT_EQ(lineCount(locked.err), 1u) << locked.err;
+    EXPECT_EQ(textOf(victim), "kept");
+}
+
+TEST_F(PlayCommandTest, ASecondRunOnTheSameFolderIsTurnedAwayWhileTheFirstHoldsIt) {
+    {
+        const app::DataFolderLock::Taken first = app::DataFolderLock::take(data.path());
+        ASSERT_TRUE(first.lock) << first.error;
+        const PlayRun second = play({"--data-dir", dir(), "--level", "1", "--ads", "none"});
+        EXPECT_EQ(second.code, 2);
+        EXPECT_TRUE(second.lines.empty());
+        EXPECT_EQ(lineCount(second.err), 1u) << second.err;
+        EXPECT_NE(second.err.find("in use by another sagebrush (process " + std::to_string(::getpid()) + ")"),
+                  std::string::npos)
+            << second.err;
+        EXPECT_FALSE(fs::exists(game::ProgressFile::savePath(data.path()))) << "nothing written";
+    }
+    const PlayRun after = play({"--data-dir", dir(), "--level", "1", "--ads", "none"});
+    EXPECT_EQ(after.code, 0) << after.err;
+    EXPECT_EQ(after.lines.size(), 1u);
+}
+
+TEST_F(PlayCommandTest, AFolderWhereNothingCanBeWrittenIsTurnedAwayAtTheStart) {
+    std::vector<fs::path> folders = {"/proc"}; // no one, root included, creates files there
+    TempDir readOnly;
+    if (::geteuid() != 0) {
+        fs::permissions(readOnly.path(), fs::perms::owner_read | fs::perms::owner_exec);
+        folders.push_back(readOnly.path());
+    }
+    for (const fs::path& folder : folders) {
+        for (const std::vector<std::string>& start : {std::vector<std::string>{}, {"--level", "1"}}) {
+            SCOPED_TRACE(folder.string() + (start.empty() ? " from the loader" : " --level 1"));
+            std::vector<std::string> args = {"--data-dir", folder.string(), "--ads", "none"};
+            args.insert(args.end(), start.begin(), start.end());
+            const PlayRun run = play(args);
+            EXPECT_EQ(run.code, 2);
+            EXPECT_TRUE(run.lines.empty());
+            EXPECT_EQ(lineCount(run.err), 1u) << run.err;
+            EXPECT_NE(run.err.find(folder.string()), std::string::npos) << run.err;
+        }
+    }
+    fs::permissions(readOnly.path(), fs::perms::owner_all);
+}
+
+TEST_F(PlayCommandTest, ASaveThatFailsMidRunIsReportedAndTheRunFails) {
+    PlayRun run;
+    {
+        // The disk fills up: the lock, the write check and the preferences fit, a progress record does not.
+        const sagebrush::test::FileSizeLimit full(1500);
+        run = play({"--data-dir", dir(), "--levels", "3", "--ads", "none"});
+    }
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("was not written"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("progress could not be saved; the run stops here"), std::string::npos) << run.err;
+    EXPECT_EQ(run.lines.size(), 1u) << "the run ends with the try in which the save failed";
+    EXPECT_FALSE(run.summary.empty());
+}
+
+TEST_F(PlayCommandTest, AHugePreferencesFileIsSetAsideInOneLineAndTheGameGoesOnFromDefaults) {
+    const fs::path preferences = data.path() / "preferences.json";
+    std::ofstream(preferences) << "{}";
+    fs::resize_file(preferences, 200'000'000); // sparse: nothing on the disk
+    const PlayRun run = play({"--data-dir", dir(), "--levels", "1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(lineCount(run.err), 1u) << run.err;
+    EXPECT_NE(run.err.find("preferences file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("200000000 bytes"), std::string::npos) << run.err;
+    EXPECT_EQ(fs::file_size(data.path() / "preferences.json.corrupt"), 200'000'000u) << "kept whole";
+    EXPECT_LT(fs::file_size(preferences), 1000u) << "the consent answer was saved in a fresh file";
+    EXPECT_EQ(run.lines.size(), 1u);
+}
+
+// --- What a run says --------------------------------------------------------------------------------------------
+
+TEST_F(PlayCommandTest, ANormalRunSaysNothingOnStderrAndVerboseShowsTheDeveloperLog) {
+    // As the program runs: the engine's log on, and whatever reaches the process's stderr is seen.
+    engine::Log::setEcho(true);
+    ::testing::internal::CaptureStderr();
+    const PlayRun quiet = play({"--data-dir", dir(), "--levels", "3"});
+    const std::string processStderr = ::testing::internal::GetCapturedStderr();
+    engine::Log::setEcho(false);
+    ASSERT_EQ(quiet.code, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(processStderr, "");
+
+    TempDir other;
+    const PlayRun verbose = play({"--data-dir", other.path().string(), "--levels", "1", "--verbose"});
+    ASSERT_EQ(verbose.code, 0) << verbose.err;
+    EXPECT_NE(verbose.err.find("Analytics: dependency status"), std::string::npos) << verbose.err;
+    EXPECT_NE(verbose.err.find("Analytics: ready"), std::string::npos) << verbose.err;
+}
+
+TEST_F(PlayCommandTest, StatsAreOneLineOfRoundedFigures) {
+    const PlayRun run = play({"--data-dir", dir(), "--level", "1", "--ads", "none", "--stats"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(std::regex_match(run.err, std::regex(R"(sagebrush play: 1 try, \d+\.\d game seconds in \d+\.\d\d wall )"
+                                                     R"(seconds \(\d+ game seconds per wall second\)\n)")))
+        << run.err;
+}
+
+TEST_F(PlayCommandTest, LevelOnAProfileFurtherOnSaysProgressGoesOnFromThere) {
+    game::Save further;
+    further.currLevel = 3;
+    further.money = 900;
+    ASSERT_EQ(game::ProgressFile::write(game::ProgressFile::savePath(data.path()), further), "");
+    const PlayRun run = play({"--data-dir", dir(), "--level", "1", "--ads", "none"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "sagebrush play: the saved progress was at level 3; it goes on from level 1 now\n");
+    EXPECT_EQ(progress().record.currLevel, 2) << "level 1 won: the next is 2";
+    EXPECT_GT(progress().record.money, 900) << "the money stays";
+
+    const PlayRun behind = play({"--data-dir", dir(), "--level", "2", "--ads", "none"});
+    ASSERT_EQ(behind.code, 0) << behind.err;
+    EXPECT_EQ(behind.err, "") << "the saved level is not further on: nothing to say";
+}
+
+TEST_F(PlayCommandTest, AnalyticsLinesTellRunsApart) {
+    ASSERT_EQ(play({"--data-dir", dir(), "--level", "1", "--ads", "none"}).code, 0);
+    const std::size_t firstRun = analyticsLines(data.path()).size();
+    ASSERT_EQ(play({"--data-dir", dir(), "--level", "2", "--ads", "none"}).code, 0);
+    const std::vector<std::string> lines = analyticsLines(data.path());
+    ASSERT_GT(firstRun, 0u);
+    ASSERT_GT(lines.size(), firstRun);
+    std::vector<std::string> runs;
+    double lastTime = -1.0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto line = nlohmann::json::parse(lines[i]);
+        ASSERT_TRUE(line.contains("run") && line.contains("game_time")) << lines[i];
+        const std::string run = line["run"];
+        const double time = line["game_time"];
+        if (runs.empty() || runs.back() != run) {
+            runs.push_back(run);
+            lastTime = -1.0;
+        }
+        EXPECT_GE(time, lastTime) << "game time goes forward within a run: " << lines[i];
+        lastTime = time;
+        EXPECT_EQ(runs.size(), i < firstRun ? 1u : 2u) << lines[i];
+    }
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_NE(runs[0], runs[1]);
+}
+
+TEST_F(PlayCommandTest, ARecordedRunPlaysBackToTheSameTryLines) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options; // shared by the recording and the replay
+        std::vector<std::string> style;   // the autopilot's, recording only
+    };
+    const std::vector<Case> cases = {
+        {"from the loader, with an upgrade bought", {"--levels", "3"}, {}},
+        {"a continue through an ad", {"--level", "1", "--ads", "fill"}, {"--careless"}},
+        {"a restart without an ad", {"--level", "2", "--ads", "none", "--levels", "2"}, {"--careless"}},
+        {"the hero falls", {"--level", "1", "--ads", "none"}, {"--stand-open"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir recording;
+        TempDir replay;
+        const fs::path script = recording.path() / "run.txt";
+        std::vector<std::string> record = {"--data-dir", recording.path().string(), "--record", script.string()};
+        record.insert(record.end(), c.options.begin(), c.options.end());
+        record.insert(record.end(), c.style.begin(), c.style.end());
+        const PlayRun recorded = play(record);
+        ASSERT_EQ(recorded.code, 0) << recorded.err;
+        ASSERT_FALSE(recorded.lines.empty());
+        const engine::InputScriptParse parsed = engine::InputScript::load(script);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_FALSE(parsed.script->empty());
+        EXPECT_EQ(textOf(script).rfind("# sagebrush play --record", 0), 0u) << "it says what it is";
+
+        std::vector<std::string> again = {"--data-dir", replay.path().string(), "--script", script.string()};
+        again.insert(again.end(), c.options.begin(), c.options.end());
+        const PlayRun replayed = play(again);
+        EXPECT_EQ(replayed.code, 0) << replayed.err;
+        EXPECT_EQ(replayed.lines, recorded.lines);
+        EXPECT_EQ(replayed.summary, recorded.summary);
+        EXPECT_EQ(replayed.err, "");
+    }
 }
 
 } // namespace

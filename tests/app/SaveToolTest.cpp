@@ -186,6 +186,43 @@ TEST(SaveTool, BadInputExitsTwoWithOneLineAndWritesNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "only in.json";
 }
 
+TEST(SaveTool, WriteReadsABoundedRegularFileOfBoundedDepthOnly) {
+    sagebrush::test::TempDir dir;
+    const fs::path out = dir.path() / "out";
+    const fs::path deep = dir.path() / "deep.json";
+    putText(deep,
+            R"({"$record": "Save", "openSkinPers": )" + std::string(50'000, '[') + std::string(50'000, ']') + "}");
+    const fs::path huge = dir.path() / "huge.json";
+    putText(huge, R"({"$record": "Save"})");
+    fs::resize_file(huge, 200'000'000); // sparse: nothing on the disk
+    const std::vector<std::pair<fs::path, std::string>> cases = {
+        {deep, "nested deeper than"},
+        {huge, "200000000 bytes"},
+        {"/dev/zero", "not a regular file"},
+        {dir.path(), "a folder"},
+    };
+    for (const auto& [file, mentions] : cases) {
+        SCOPED_TRACE(file.string());
+        const ToolRun r = run({"write", file.string(), out.string()});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(mentions), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+TEST(SaveTool, WriteNeverGoesThroughALinkBesideTheOutput) {
+    sagebrush::test::TempDir dir;
+    sagebrush::test::TempDir elsewhere;
+    putText(elsewhere.path() / "victim", "kept");
+    fs::create_symlink(elsewhere.path() / "victim", dir.path() / "OUT.tmp");
+    putText(dir.path() / "s.json", R"({"$record": "Save", "money": 5})");
+    ASSERT_EQ(run({"write", (dir.path() / "s.json").string(), (dir.path() / "OUT").string()}).code, 0);
+    std::ifstream victim(elsewhere.path() / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), std::istreambuf_iterator<char>()), "kept");
+    EXPECT_EQ(game::Save::decode(bytesOf(dir.path() / "OUT")).value->money, 5);
+}
+
 TEST(SaveTool, UnreadableFilesAndBadArgumentsExitTwo) {
     sagebrush::test::TempDir dir;
     std::ofstream(dir.path() / "junk", std::ios::binary) << "NRBF? no";

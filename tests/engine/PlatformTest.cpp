@@ -5,6 +5,7 @@
 #include "engine/Random.h"
 
 #include <fstream>
+#include <functional>
 
 namespace sagebrush::test {
 namespace {
@@ -31,24 +32,88 @@ TEST(Preferences, RoundTripsThroughItsFile) {
     EXPECT_EQ(again.getString("name"), "Sagebrush \"quoted\"");
     EXPECT_FALSE(again.hasKey("gone"));
     EXPECT_EQ(again.getInt("volume", -1), -1) << "a float is not read as an int";
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "preferences.json.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
+        << "no temporary file is left beside it";
+}
+
+std::string textOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(Preferences, CorruptFileIsKeptAsideAndDefaultsUsed) {
     TempDir dir;
     const auto file = dir.path() / Preferences::fileName;
-    for (const char* bad : {"{\"level\": ", "[1, 2]", "{\"level\": [1]}", "\xff\xfe"}) {
-        std::ofstream(file, std::ios::trunc) << bad;
+    const std::vector<std::string> asides = {"preferences.json.corrupt", "preferences.json.corrupt-2",
+                                             "preferences.json.corrupt-3", "preferences.json.corrupt-4",
+                                             "preferences.json.corrupt-5"};
+    const std::vector<std::string> bad = {"{\"level\": ", "[1, 2]", "{\"level\": [1]}", "\xff\xfe",
+                                          "{\"a\": " + std::string(50'000, '[') + std::string(50'000, ']') + "}"};
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::ofstream(file, std::ios::trunc) << bad[i];
         engine::Log::Capture log;
         Preferences prefs(file);
-        EXPECT_EQ(prefs.getInt("level", 3), 3) << bad;
-        EXPECT_TRUE(log.contains(engine::LogLevel::Error, "preferences")) << bad;
-        std::ifstream aside(dir.path() / "preferences.json.corrupt");
-        std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(kept, bad) << "the unreadable file is kept, not overwritten";
+        EXPECT_EQ(prefs.getInt("level", 3), 3);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, "preferences"));
+        EXPECT_EQ(textOf(dir.path() / asides[i]), bad[i]) << "the unreadable file is kept, not overwritten";
         prefs.setInt("level", 4);
         EXPECT_TRUE(prefs.save());
     }
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        EXPECT_EQ(textOf(dir.path() / asides[i]), bad[i]) << "a later unreadable file does not replace " << asides[i];
+    }
+}
+
+TEST(Preferences, WhatIsNotAPreferencesFileIsNotReadWhole) {
+    TempDir dir;
+    const auto file = dir.path() / Preferences::fileName;
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* mentions;
+    };
+    const std::vector<Case> cases = {
+        // Sparse: 200 MB on paper, nothing on the disk.
+        {"far too large",
+         [&] {
+             std::ofstream(file) << "{}";
+             std::filesystem::resize_file(file, 200'000'000);
+         },
+         "200000000 bytes"},
+        {"a folder", [&] { std::filesystem::create_directory(file); }, "folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file);
+        c.make();
+        engine::Log::Capture log;
+        Preferences prefs(file);
+        EXPECT_EQ(prefs.getInt("level", 3), 3);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].text.find(c.mentions), std::string::npos) << log.lines()[0].text;
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "preferences.json.corrupt")) << "kept aside whole";
+        prefs.setInt("level", 4);
+        EXPECT_TRUE(prefs.save());
+        EXPECT_EQ(Preferences(file).getInt("level"), 4);
+        std::filesystem::remove_all(dir.path() / "preferences.json.corrupt");
+    }
+    EXPECT_EQ(std::filesystem::file_size(file), textOf(file).size());
+}
+
+TEST(Preferences, SaveNeverWritesThroughALinkInTheFolder) {
+    TempDir dir;
+    TempDir elsewhere;
+    const auto file = dir.path() / Preferences::fileName;
+    const auto victim = elsewhere.path() / "victim";
+    std::ofstream(victim) << "kept";
+    std::filesystem::create_symlink(victim, dir.path() / "preferences.json.tmp");
+    Preferences prefs(file);
+    prefs.setInt("cons", 1);
+    ASSERT_TRUE(prefs.save());
+    EXPECT_EQ(textOf(victim), "kept");
+    EXPECT_EQ(Preferences(file).getInt("cons"), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "preferences.json.tmp")) << "someone else's link is left";
 }
 
 TEST(Random, SameSeedSameSequenceAndRangesHold) {

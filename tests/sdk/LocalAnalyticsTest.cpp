@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -80,6 +81,43 @@ TEST(LocalAnalytics, UnwritableFolderKeepsEventsInMemory) {
     analytics.logEvent("technical");
     EXPECT_EQ(analytics.events().size(), 2u);
     EXPECT_EQ(log.count(engine::LogLevel::Error), 1u); // reported once, not per event
+}
+
+TEST(LocalAnalytics, ALinkOrAnythingButAFileAtTheLogsNameIsNotWrittenThrough) {
+    sagebrush::test::TempDir dir;
+    sagebrush::test::TempDir elsewhere;
+    const std::filesystem::path victim = elsewhere.path() / "victim";
+    std::ofstream(victim) << "kept\n";
+    const std::filesystem::path log = dir.path() / "analytics.jsonl";
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a link", [&] { std::filesystem::create_symlink(victim, log); }},
+        {"a folder", [&] { std::filesystem::create_directory(log); }},
+    };
+    for (const auto& [name, plant] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(log);
+        plant();
+        engine::Log::Capture capture;
+        sdk::LocalAnalytics analytics(dir.path());
+        analytics.logEvent("technical");
+        analytics.logEvent("level_start");
+        EXPECT_EQ(analytics.events().size(), 2u) << "kept in memory";
+        EXPECT_EQ(capture.count(engine::LogLevel::Error), 1u);
+        EXPECT_EQ(readLines(victim), std::vector<std::string>{"kept"});
+    }
+}
+
+TEST(LocalAnalytics, AStampedLineCarriesTheRunAndTheGameTime) {
+    sagebrush::test::TempDir dir;
+    double now = 1.23449;
+    sdk::LocalAnalytics analytics(dir.path(), sdk::LocalAnalytics::RunStamp{"run-7", [&now] { return now; }});
+    analytics.logEvent("technical");
+    now = 61.5;
+    analytics.logEvent("level_start");
+    const std::vector<std::string> lines = readLines(dir.path() / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], R"({"event":"technical","params":[],"run":"run-7","game_time":1.234})");
+    EXPECT_EQ(lines[1], R"({"event":"level_start","params":[],"run":"run-7","game_time":61.5})");
 }
 
 TEST(Services, SilentUntilInstalledThenRecording) {

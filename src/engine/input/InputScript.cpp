@@ -1,10 +1,10 @@
 #include "engine/input/InputScript.h"
 
+#include "engine/DataFile.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -260,16 +260,73 @@ InputScriptParse InputScript::parse(std::string_view text, std::string_view sour
     return result;
 }
 
+namespace {
+
+// The shortest text that reads back as the same float, so a replayed finger lands where the recorded one did.
+std::string number(float value) {
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc{} ? std::string(buffer, end) : std::string("0");
+}
+
+std::string point(glm::vec2 position) {
+    return number(position.x) + " " + number(position.y);
+}
+
+std::string eventText(const InputEvent& event) {
+    const std::string id = std::to_string(event.id);
+    switch (event.kind) {
+    case InputEventKind::FingerDown:
+        return "down " + id + " " + point(event.position);
+    case InputEventKind::FingerMove:
+        return "move " + id + " " + point(event.position);
+    case InputEventKind::FingerUp:
+        return "up " + id + (event.hasPosition ? " " + point(event.position) : std::string());
+    case InputEventKind::FingerCancel:
+        return "cancel " + id;
+    case InputEventKind::KeyDown:
+        return "key_down " + std::string(keyCodeName(event.key));
+    case InputEventKind::KeyUp:
+        return "key_up " + std::string(keyCodeName(event.key));
+    case InputEventKind::MouseDown:
+        return "mouse_down " + id + " " + point(event.position);
+    case InputEventKind::MouseMove:
+        return "mouse_move " + point(event.position);
+    case InputEventKind::MouseUp:
+        return "mouse_up " + id;
+    case InputEventKind::Click:
+        return "click " + event.path;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string InputScript::text() const {
+    std::vector<const InputEvent*> ordered;
+    ordered.reserve(events_.size());
+    for (const InputEvent& event : events_) {
+        ordered.push_back(&event);
+    }
+    // The file wants frames in order; events of one frame keep the order they were added in.
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const InputEvent* a, const InputEvent* b) { return a->frame < b->frame; });
+    std::string text;
+    for (const InputEvent* event : ordered) {
+        text += std::to_string(event->frame) + " " + eventText(*event) + "\n";
+    }
+    return text;
+}
+
 InputScriptParse InputScript::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const DataFile::Contents contents = DataFile::read(file, kMaxFileBytes);
+    if (!contents.ok()) {
         InputScriptParse failed;
-        failed.error = file.string() + ": cannot open the input script";
+        failed.error = file.string() + ": cannot open the input script: " +
+                       (contents.status == DataFile::Status::Missing ? std::string("no such file") : contents.error);
         return failed;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string());
+    return parse(contents.bytes, file.string());
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -52,10 +53,13 @@ struct InputScriptParse;
 //   <frame> mouse_down <button> <x> <y> | mouse_move <x> <y> | mouse_up <button> [<x> <y>]   button 0..2
 //   <frame> click <object path>          a click on the object through the event system ("Canvas/Win/Claim")
 //
-// Frames must not decrease from line to line. A bad line rejects the whole file with its line number.
+// Frames must not decrease from line to line. A bad line rejects the whole file with its line number; a file is
+// read only when it is a regular file of at most kMaxFileBytes.
 class InputScript {
 public:
     static constexpr int kMaxFrame = 100'000'000;
+    // A long recorded run is a few megabytes; a file past this is not a script.
+    static constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
     static constexpr int kMaxFinger = 63;
 
     InputScript& press(int frame, int finger, glm::vec2 position);
@@ -80,6 +84,8 @@ public:
 
     [[nodiscard]] static InputScriptParse parse(std::string_view text, std::string_view source = "script");
     [[nodiscard]] static InputScriptParse load(const std::filesystem::path& file);
+    // The script in the file format, one event per line, that parse() reads back as the same events.
+    [[nodiscard]] std::string text() const;
 
 private:
     InputScript& add(InputEvent event);

@@ -1,12 +1,8 @@
 #include "game/save/ProgressFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "engine/DataFile.h"
 #include "engine/Log.h"
 
 namespace game {
@@ -15,33 +11,6 @@ namespace {
 
 // Files larger than this are not progress files; refusing them keeps a stray huge file from being loaded.
 constexpr std::uintmax_t MaxFileSize = 64u * 1024u * 1024u;
-
-std::string systemError(int code) {
-    return std::strerror(code);
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    [[nodiscard]] int get() const noexcept { return fd_; }
-    // Closes now so that a failing close (a full disk reported late) is seen.
-    int close() noexcept {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
 
 } // namespace
 
@@ -93,49 +62,8 @@ std::optional<std::vector<std::uint8_t>> ProgressFile::readBytes(const std::file
 }
 
 std::string ProgressFile::writeBytes(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-    const std::filesystem::path temporary = file.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return describe(file, "the temporary file " + temporary.string() + " cannot be created: " + systemError(errno));
-    }
-    FileDescriptor out(fd);
-    const auto abandon = [&](const std::string& why) {
-        const int saved = errno;
-        out.close();
-        ::unlink(temporary.c_str());
-        return describe(file, why + ": " + systemError(saved));
-    };
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(out.get(), bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return abandon("writing the temporary file failed");
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(out.get()) != 0) {
-        return abandon("flushing the temporary file failed");
-    }
-    if (out.close() != 0) {
-        const int saved = errno;
-        ::unlink(temporary.c_str());
-        return describe(file, "closing the temporary file failed: " + systemError(saved));
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(temporary.c_str());
-        return describe(file, "replacing the file failed: " + systemError(saved));
-    }
-    // Make the rename itself durable; a folder that cannot be flushed still holds a whole file.
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
+    const std::string why = engine::DataFile::write(file, bytes);
+    return why.empty() ? std::string() : describe(file, why);
 }
 
 bool ProgressFile::remove(const std::filesystem::path& file) {
@@ -180,8 +108,20 @@ std::string ProgressFile::fail(const std::filesystem::path& file, const std::str
 std::string ProgressFile::logged(std::string message) {
     if (!message.empty()) {
         engine::Log::error(message);
+        if (const WriteFailureListener& listener = writeFailureListener()) {
+            listener(message);
+        }
     }
     return message;
+}
+
+void ProgressFile::setWriteFailureListener(WriteFailureListener listener) {
+    writeFailureListener() = std::move(listener);
+}
+
+ProgressFile::WriteFailureListener& ProgressFile::writeFailureListener() {
+    static WriteFailureListener listener;
+    return listener;
 }
 
 } // namespace game

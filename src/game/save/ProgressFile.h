@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,8 +17,9 @@ namespace game {
 //
 // A missing file gives the defaults. A file that exists but cannot be read (damaged, truncated, from
 // another build) is moved aside as "<name>.unreadable-<n>", the log says why, and the defaults are used:
-// it is never overwritten. A write goes to "<name>.tmp" in the same folder, is flushed to the disk and
-// then renamed over the old file, so a failed or interrupted write leaves the old file whole.
+// it is never overwritten. A write goes to a temporary file of its own in the same folder (created exclusively,
+// never through a link), is flushed to the disk and then renamed over the old file, so a failed or interrupted
+// write leaves the old file whole and two writers cannot mix their bytes.
 class ProgressFile {
 public:
     ProgressFile() = delete;
@@ -92,12 +94,18 @@ public:
     // Deletes the file (a reset of the game); true when it is gone.
     static bool remove(const std::filesystem::path& file);
 
+    // Told of every failed write of a record, after its log line, so a program can tell its user that progress
+    // was not kept. One listener for the process (main thread); an empty one removes it.
+    using WriteFailureListener = std::function<void(const std::string& message)>;
+    static void setWriteFailureListener(WriteFailureListener listener);
+
 private:
     // Moves an unreadable file to the first free "<name>.unreadable-<n>" and logs why; empty when it could not.
     static std::filesystem::path setAside(const std::filesystem::path& file, const std::string& reason);
     static std::string describe(const std::filesystem::path& file, const std::string& why);
     static std::string fail(const std::filesystem::path& file, const std::string& why); // describe + log
     static std::string logged(std::string message);
+    static WriteFailureListener& writeFailureListener();
 };
 
 } // namespace game

@@ -3,7 +3,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 
+#include <algorithm>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace sagebrush::test {
 namespace {
@@ -81,6 +83,60 @@ TEST(InputScriptFile, AMissingFileIsAClearError) {
     const auto parsed = InputScript::load(dir.path() / "none.txt");
     EXPECT_FALSE(parsed.ok());
     EXPECT_NE(parsed.error.find("cannot open the input script"), std::string::npos);
+}
+
+TEST(InputScriptFile, OnlyARegularFileOfBoundedSizeIsRead) {
+    TempDir dir;
+    const std::filesystem::path pipe = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::filesystem::path huge = dir.path() / "huge.txt";
+    std::ofstream(huge) << "0 tap 0 1 1\n";
+    std::filesystem::resize_file(huge, InputScript::kMaxFileBytes + 1); // sparse: nothing on the disk
+    const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+        {"/dev/zero", "not a regular file"},
+        {dir.path(), "a folder"},
+        {pipe, "not a regular file"},
+        {huge, std::to_string(InputScript::kMaxFileBytes + 1) + " bytes"},
+    };
+    for (const auto& [file, problem] : cases) {
+        const auto parsed = InputScript::load(file);
+        EXPECT_FALSE(parsed.ok()) << file;
+        EXPECT_NE(parsed.error.find(problem), std::string::npos) << parsed.error;
+    }
+}
+
+TEST(InputScriptFile, TextReadsBackAsTheSameEvents) {
+    InputScript script;
+    script.press(0, 0, {540.25f, 0.1f})
+        .move(1, 0, {1.0f / 3.0f, 999'999.9f})
+        .release(2, 0)
+        .release(9, 2, {7.0f, -3.5f})
+        .cancel(10, 3)
+        .keyDown(11, engine::KeyCode::Space)
+        .keyUp(12, engine::KeyCode::Escape)
+        .mouseDown(13, 2, {10.0f, 20.0f})
+        .mouseMove(14, {11.0f, 21.0f})
+        .mouseUp(15, 2)
+        .click(16, "UI/Canvas/VICTORY window/CLAIM_NO_AD_Button")
+        .tap(4, 1, {100.0f, 200.0f}); // added late, written in frame order
+    const auto parsed = InputScript::parse(script.text());
+    ASSERT_TRUE(parsed.ok()) << parsed.error << "\n" << script.text();
+    std::vector<engine::InputEvent> expected = script.events();
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    const auto& events = parsed.script->events();
+    ASSERT_EQ(events.size(), expected.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].frame, expected[i].frame);
+        EXPECT_EQ(events[i].kind, expected[i].kind);
+        EXPECT_EQ(events[i].id, expected[i].id);
+        EXPECT_EQ(events[i].hasPosition, expected[i].hasPosition);
+        if (expected[i].hasPosition) {
+            EXPECT_EQ(events[i].position, expected[i].position) << "to the last bit";
+        }
+        EXPECT_EQ(events[i].key, expected[i].key);
+        EXPECT_EQ(events[i].path, expected[i].path);
+    }
 }
 
 class ScriptedPlay : public UiScene {};

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "game/save/Save.h"
 #include "game/save/SaveArcade.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordSamples.h"
 #include "support/TestPaths.h"
 
@@ -106,15 +107,39 @@ TEST(ProgressFile, FailedWriteLeavesTheOldFileWhole) {
     const fs::path file = ProgressFile::savePath(dir.path());
     ASSERT_EQ(ProgressFile::write(file, Save{}), "");
     const auto before = bytesOf(file);
-    // A folder where the temporary file would go blocks the write before anything touches the file.
-    fs::create_directory(file.string() + ".tmp");
     engine::Log::Capture log;
-    const std::string error = ProgressFile::write(file, sagebrush::test::fullSave());
+    std::string error;
+    {
+        // The disk fills up while the larger record is written.
+        const sagebrush::test::FileSizeLimit full(before.size());
+        error = ProgressFile::write(file, sagebrush::test::fullSave());
+    }
     EXPECT_NE(error, "");
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "was not written"));
     EXPECT_EQ(bytesOf(file), before);
-    EXPECT_TRUE(fs::is_directory(file.string() + ".tmp")) << "the blocker is not removed";
+    EXPECT_EQ(filesIn(dir.path()), std::vector<fs::path>{file.filename()}) << "the temporary file is removed";
     EXPECT_EQ(ProgressFile::read<Save>(file).record, Save{});
+}
+
+TEST(ProgressFile, AWriteNeverGoesThroughALinkInTheFolder) {
+    sagebrush::test::TempDir dir;
+    sagebrush::test::TempDir elsewhere;
+    const fs::path file = ProgressFile::savePath(dir.path());
+    const fs::path victim = elsewhere.path() / "victim";
+    const std::vector<std::uint8_t> kept = {'k', 'e', 'p', 't'};
+    put(victim, kept);
+    // Where the temporary file used to go, and the file itself.
+    fs::create_symlink(victim, file.string() + ".tmp");
+    ASSERT_EQ(ProgressFile::write(file, Save{}), "");
+    EXPECT_EQ(bytesOf(victim), kept);
+    EXPECT_EQ(ProgressFile::read<Save>(file).status, ProgressFile::Status::Read);
+
+    fs::remove(file);
+    fs::create_symlink(victim, file);
+    ASSERT_EQ(ProgressFile::write(file, sagebrush::test::fullSave()), "");
+    EXPECT_EQ(bytesOf(victim), kept) << "the link is replaced, not written through";
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(ProgressFile::read<Save>(file).record, sagebrush::test::fullSave());
 }
 
 TEST(ProgressFile, WriteSetsAsideAnUnreadableFileFirst) {
