@@ -1,5 +1,6 @@
 #include "app/PlayCommand.h"
 
+#include "app/ArcadeVisit.h"
 #include "app/Autopilot.h"
 #include "app/LevelWatch.h"
 #include "engine/Engine.h"
@@ -230,6 +231,10 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         }
 
         LevelWatch watch(options.dataDir);
+        std::optional<ArcadeVisit> visits;
+        if (pilot && options.arcadeEvery) {
+            visits.emplace(options.dataDir, *options.arcadeEvery);
+        }
         const auto wallStart = std::chrono::steady_clock::now();
         int played = 0;
         int framesWithoutLevel = 0;
@@ -238,14 +243,36 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             out << line.line() << "\n";
             out.flush();
             ++played;
+            if (visits && line.result == "win") {
+                visits->noteWin();
+            }
         };
         while (played < options.levels) {
-            if (pilot) {
+            const bool visiting = visits && visits->act();
+            if (pilot && !visiting) {
                 pilot->act();
             }
             engine.step();
+            if (visits) {
+                if (const std::optional<std::string> visitLine = visits->afterFrame()) {
+                    out << *visitLine << "\n";
+                    out.flush();
+                    if (visits->stuck()) {
+                        err << "sagebrush play: the arcade visit did not come back to a level\n";
+                        code = kStuck;
+                        break;
+                    }
+                }
+            }
             if (const std::optional<LevelReport> ended = watch.afterFrame()) {
-                report(*ended);
+                // A try left for the arcade is not over: the level is played again on the way back.
+                if (!(visits && visits->away())) {
+                    report(*ended);
+                }
+                continue;
+            }
+            if (visits && visits->away()) {
+                framesWithoutLevel = 0;
                 continue;
             }
             if (!watch.playing()) {
@@ -290,6 +317,9 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         }
         if (pilot) {
             pilot->liftFinger();
+        }
+        if (visits) {
+            visits->liftFinger();
         }
         if (options.stats) {
             const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;

@@ -28,6 +28,7 @@ struct PlayOptions {
     bool standOpen = false;                      // stand in the open and let the hero fall
     bool stats = false;                          // print the simulated and wall seconds of the run to stderr at the end
     float maxSeconds = kDefaultMaxSeconds;       // game seconds per try
+    std::optional<int> arcadeEvery;              // visit the arcade after every K-th claimed win
 
     // Reads an environment variable; empty optional when unset. Tests pass their own.
     using Environment = std::function<std::optional<std::string>(const char*)>;
