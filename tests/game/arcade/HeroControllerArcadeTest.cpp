@@ -1,6 +1,8 @@
 #include "ArcadeFixture.h"
 
 #include "engine/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/arcade/ResursController.h"
 
 #include <glm/glm.hpp>
@@ -125,6 +127,40 @@ TEST_F(HeroControllerArcadeTest, ChopsWoodWithTheAxeAndCarriesIt) {
     EXPECT_EQ(hero().State(), State::idle) << "nothing left to chop in reach";
     engine->runSeconds(10.0f);
     EXPECT_FALSE(tree.IsEmpty()) << "regrown after 10 s, hero or not";
+}
+
+} // namespace
+} // namespace sagebrush::test
+
+namespace sagebrush::test {
+namespace {
+
+class ArcadeHeroFaceTest : public ArcadeFixture {};
+
+// The face follows the selected face: a cell of the atlas, nothing drawn for -1, the last cell kept for an id past
+// the atlas; it blinks now and then.
+TEST_F(ArcadeHeroFaceTest, FaceFollowsTheSelection) {
+    writeMain([](game::Save& record) { record.currFace = 2; });
+    writeArcade([](game::SaveArcade& record) { record.FirstLoad = false; });
+    game::ArcadeGameController& controller = enterArcade();
+    const auto* face = hero().transform().find("Face")->gameObject().getComponent<engine::MeshRenderer>();
+    const auto material = const_cast<engine::MeshRenderer*>(face)->material();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->mainTextureOffset(), glm::vec2(0.25f, 0.25f));
+    EXPECT_EQ(material->mainTextureScale(), glm::vec2(0.25f, 0.25f));
+    bool blinked = false;
+    for (int frame = 0; frame < 6 * 60 && !blinked; ++frame) {
+        engine->step();
+        blinked = material->mainTextureOffset().y < 0.2f;
+    }
+    EXPECT_TRUE(blinked);
+    controller.SwichFace(-1);
+    engine->runFrames(2);
+    EXPECT_EQ(material->mainTextureScale(), glm::vec2(0.0f, 0.0f));
+    controller.SwichFace(0);
+    engine->runFrames(2);
+    EXPECT_EQ(material->mainTextureScale(), glm::vec2(0.25f, 0.25f));
+    EXPECT_EQ(material->mainTextureOffset(), glm::vec2(0.0f, 0.75f));
 }
 
 } // namespace
