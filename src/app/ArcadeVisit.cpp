@@ -190,8 +190,15 @@ std::optional<std::string> ArcadeVisit::afterFrame() {
         }
         break;
     }
-    if (now - phaseStart_ > kStuckSeconds && phase_ != Phase::InArcade) {
+    // A way in, a way back or a visit that never ends is reported rather than waited for.
+    const bool inArcade = phase_ == Phase::InArcade;
+    const double since = now - (inArcade ? arcadeStart_ : phaseStart_);
+    if (since > (inArcade ? kVisitSeconds + kStuckSeconds : kStuckSeconds)) {
         stuck_ = true;
+        lift();
+        if (inArcade) {
+            arcadeSeconds_ = since;
+        }
         phase_ = Phase::Playing;
         if (visits_ == 0) {
             ++visits_;
