@@ -1,6 +1,7 @@
 #include "ArcadeFixture.h"
 
 #include "engine/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/arcade/ResursController.h"
@@ -161,6 +162,39 @@ TEST_F(ArcadeHeroFaceTest, FaceFollowsTheSelection) {
     engine->runFrames(2);
     EXPECT_EQ(material->mainTextureScale(), glm::vec2(0.25f, 0.25f));
     EXPECT_EQ(material->mainTextureOffset(), glm::vec2(0.0f, 0.75f));
+}
+
+} // namespace
+} // namespace sagebrush::test
+
+namespace sagebrush::test {
+namespace {
+
+class ArcadeHeroShootingTest : public ArcadeFixture {};
+
+// A target in range draws the revolvers; the first shot comes half a second later and pushes the target away; a
+// target out of range is let go.
+TEST_F(ArcadeHeroShootingTest, ShootsATargetInRange) {
+    writeArcade([](game::SaveArcade& record) { record.FirstLoad = false; });
+    enterArcade();
+    engine::GameObject* holder = engine::GameObject::find("ShootingTargets");
+    ASSERT_NE(holder, nullptr);
+    engine::GameObject& target = engine::GameObject::create("Bottle", &holder->transform());
+    target.transform().setPosition(hero().transform().position() + glm::vec3(4.0f, 0.0f, 0.0f));
+    auto& body = target.addComponent<engine::Rigidbody>();
+    body.setUseGravity(false);
+    engine->runFrames(2);
+    EXPECT_EQ(hero().State(), game::HeroControllerArcade::HeroState::shoot);
+    EXPECT_TRUE(hero().transform().find("Revolver_L")->gameObject().activeSelf());
+    engine->runSeconds(0.4f);
+    EXPECT_NEAR(body.velocity().x, 0.0f, 1e-4f) << "no shot before the pause has run out";
+    engine->runSeconds(0.2f);
+    EXPECT_GT(body.velocity().x, 0.0f) << "pushed away from the hero";
+    target.transform().setPosition(hero().transform().position() + glm::vec3(20.0f, 0.0f, 0.0f));
+    body.setVelocity(glm::vec3(0.0f));
+    engine->runFrames(3);
+    EXPECT_EQ(hero().State(), game::HeroControllerArcade::HeroState::idle);
+    EXPECT_FALSE(hero().transform().find("Revolver_L")->gameObject().activeSelf());
 }
 
 } // namespace
