@@ -1,5 +1,6 @@
 #include "app/PlayCommand.h"
 
+#include "app/ArcadeVisit.h"
 #include "app/Autopilot.h"
 #include "app/DataFolderLock.h"
 #include "app/InputRecorder.h"
@@ -343,6 +344,10 @@ public:
                 pilot_->liftFinger();
                 pilot_.reset();
             }
+            if (visits_) {
+                visits_->liftFinger();
+                visits_.reset();
+            }
             if (options_.stats) {
                 printStats(std::chrono::steady_clock::now() - wallStart);
             }
@@ -377,12 +382,16 @@ private:
             recorder_.emplace();
         }
         pilot_.emplace(Autopilot::Style{options_.careless, options_.standOpen}, recorder_ ? &*recorder_ : nullptr);
+        if (options_.arcadeEvery) {
+            visits_.emplace(options_.dataDir, *options_.arcadeEvery);
+        }
     }
 
     // Frames until the tries are played or the run cannot go on; the exit code.
     int playTries(engine::Engine& engine, const SaveFailureWatch& saves) {
         while (tally_.tries() < options_.levels) {
-            if (pilot_) {
+            const bool visiting = visits_ && visits_->act();
+            if (pilot_ && !visiting) {
                 pilot_->act();
             }
             if (scriptPlayer_) {
@@ -390,12 +399,29 @@ private:
             }
             engine.step();
             log_.flush();
+            if (visits_) {
+                if (const std::optional<std::string> visitLine = visits_->afterFrame()) {
+                    out_ << *visitLine << "\n";
+                    out_.flush();
+                    if (visits_->stuck()) {
+                        err_ << "sagebrush play: the arcade visit did not come back to a level\n";
+                        return kStuck;
+                    }
+                }
+            }
             if (const std::optional<LevelReport> ended = watch_.afterFrame()) {
-                report(*ended);
+                // A try left for the arcade is not over: the level is played again on the way back.
+                if (!(visits_ && visits_->away())) {
+                    report(*ended);
+                }
                 if (saves.failed()) {
                     err_ << "sagebrush play: progress could not be saved; the run stops here\n";
                     return kStuck;
                 }
+                continue;
+            }
+            if (visits_ && visits_->away()) {
+                framesWithoutLevel_ = 0;
                 continue;
             }
             if (const std::optional<int> stop = judgeFrame()) {
@@ -450,6 +476,9 @@ private:
         out_ << line.line() << "\n";
         out_.flush();
         tally_.add(line);
+        if (visits_ && line.result == "win") {
+            visits_->noteWin();
+        }
     }
 
     void printStats(std::chrono::duration<double> wall) const {
@@ -503,6 +532,7 @@ private:
     RunTally tally_;
     std::optional<InputRecorder> recorder_;
     std::optional<Autopilot> pilot_;
+    std::optional<ArcadeVisit> visits_;
     std::optional<ScriptPlayer> scriptPlayer_;
     int framesWithoutLevel_ = 0;
     std::optional<double> scriptEnded_;

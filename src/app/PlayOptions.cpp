@@ -41,7 +41,7 @@ std::string inQuotes(std::string_view text) {
 const char* PlayOptions::usage() noexcept {
     return "usage: sagebrush play [--data-dir DIR] [--level N] [--levels K] [--seed S] "
            "[--ads fill|none|flaky|early-close] [--script FILE | --record FILE] [--careless | --stand-open] "
-           "[--max-seconds T] [--stats] [--verbose] [--help]";
+           "[--max-seconds T] [--arcade-every K] [--stats] [--verbose] [--help]";
 }
 
 const char* PlayOptions::help() noexcept {
@@ -67,6 +67,7 @@ options:
   --stand-open        the autopilot fires one shot into the air to raise the alarm, then stays in the open
                       without shooting until the hero falls (default: off)
   --max-seconds T     game seconds one try may last, above 0 and at most 86400 (default: 300)
+  --arcade-every K    after every K-th claimed win, visit the arcade from the next level's screen (default: never)
   --stats             print the run's game and wall seconds on stderr at the end (default: off)
   --verbose           show the game's developer log on stderr (default: off)
   --help              print this text
@@ -152,7 +153,7 @@ PlayOptions::Parse PlayOptions::parse(std::span<const std::string> args, const E
             continue;
         }
         if (word != "--data-dir" && word != "--level" && word != "--levels" && word != "--seed" && word != "--ads" &&
-            word != "--script" && word != "--record" && word != "--max-seconds") {
+            word != "--script" && word != "--record" && word != "--max-seconds" && word != "--arcade-every") {
             return fail("unknown argument " + inQuotes(args[i]) + "; " + usage());
         }
         const std::string name(word);
@@ -201,11 +202,21 @@ PlayOptions::Parse PlayOptions::parse(std::span<const std::string> args, const E
                             std::to_string(static_cast<int>(kMaxSecondsLimit)) + ", not " + inQuotes(*text));
             }
             options.maxSeconds = *seconds;
+        } else if (name == "--arcade-every") {
+            const auto n = wholeNumber<int>(*text);
+            if (!n || *n < 1 || *n > kMaxLevels) {
+                return fail("--arcade-every must be a whole number from 1 to " + std::to_string(kMaxLevels) + ", not " +
+                            inQuotes(*text));
+            }
+            options.arcadeEvery = *n;
         }
     }
 
     if (options.careless && options.standOpen) {
         return fail("--careless and --stand-open cannot be combined (standing in the open shoots no one)");
+    }
+    if (options.script && options.arcadeEvery) {
+        return fail("--script replaces the autopilot; --arcade-every cannot be used with it");
     }
     if (options.script && (options.careless || options.standOpen)) {
         return fail("--script replaces the autopilot; --careless and --stand-open cannot be used with it");

@@ -30,6 +30,7 @@ struct PlayOptions {
     bool stats = false;                          // print the simulated and wall seconds of the run to stderr at the end
     bool verbose = false;                        // show the game's developer log on stderr
     float maxSeconds = kDefaultMaxSeconds;       // game seconds per try
+    std::optional<int> arcadeEvery;              // visit the arcade after every K-th claimed win
 
     // Reads an environment variable; empty optional when unset. Tests pass their own.
     using Environment = std::function<std::optional<std::string>(const char*)>;

@@ -23,6 +23,7 @@ class Transform;
 //   FixedUpdate / Update / LateUpdate   per physics step / per frame, in execution order then creation order
 //   OnDisable  when it stops being enabled and active (also before OnDestroy)
 //   OnDestroy  once, when its destroy is applied (only if Awake ran)
+//   OnApplicationPause  when the app goes to the background (true) and comes back (false), if active and enabled
 // A component constructor only sets defaults: the object is not attached yet.
 class Component : public Object {
 public:
@@ -55,6 +56,7 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
 
     // Routines owned by this component: they stop when its object is deactivated or destroyed, not when the
     // component is disabled. Refused (empty handle, log line) while the object is inactive.

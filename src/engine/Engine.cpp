@@ -94,6 +94,25 @@ Engine::~Engine() {
     currentEngine = nullptr;
 }
 
+void Engine::setApplicationPaused(bool paused) {
+    if (paused == applicationPaused_) {
+        return;
+    }
+    applicationPaused_ = paused;
+    for (GameObject* object : allObjects()) {
+        // A copy: a handler may add components.
+        std::vector<Component*> components;
+        for (const auto& component : object->components_) {
+            components.push_back(component.get());
+        }
+        for (Component* component : components) {
+            if (component->enabledCalled_) {
+                guarded(*component, "OnApplicationPause", [&] { component->OnApplicationPause(paused); });
+            }
+        }
+    }
+}
+
 Engine& Engine::current() noexcept {
     assert(currentEngine != nullptr && "no Engine is running");
     return *currentEngine;

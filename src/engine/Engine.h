@@ -67,6 +67,10 @@ public:
     // Frames of the configured delta until at least the given unscaled seconds have passed.
     void runSeconds(float seconds);
     [[nodiscard]] bool inFrame() const noexcept { return inFrame_; }
+    // The app goes to the background (true) or comes back (false): OnApplicationPause on every active and enabled
+    // component, between frames or from inside one. A repeat of the current state calls nothing.
+    void setApplicationPaused(bool paused);
+    [[nodiscard]] bool applicationPaused() const noexcept { return applicationPaused_; }
 
     [[nodiscard]] const EngineConfig& config() const noexcept { return config_; }
     [[nodiscard]] RoutineRunner& routines() noexcept { return routines_; }
@@ -201,6 +205,7 @@ private:
     std::uint64_t nextSequence_ = 1;
     bool inFrame_ = false;
     bool quitting_ = false;
+    bool applicationPaused_ = false;
     bool loadingScene_ = false;
 };
 

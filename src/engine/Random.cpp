@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -56,6 +58,20 @@ float RandomSource::range(float min, float max) noexcept {
     return min + (max - min) * value();
 }
 
+glm::vec2 RandomSource::insideUnitCircle() noexcept {
+    // Radius from the square root of a uniform draw, so the points fill the area evenly.
+    constexpr float twoPi = 6.28318530718f;
+    const float angle = value() * twoPi;
+    const float radius = std::sqrt(value());
+    return {std::cos(angle) * radius, std::sin(angle) * radius};
+}
+
+glm::vec3 RandomSource::onUnitCirclePlanar() noexcept {
+    constexpr float twoPi = 6.28318530718f;
+    const float angle = value() * twoPi;
+    return {std::cos(angle), 0.0f, std::sin(angle)};
+}
+
 int Random::range(int min, int maxExclusive) noexcept {
     return Engine::current().platform().random().range(min, maxExclusive);
 }
@@ -64,6 +80,12 @@ float Random::range(float min, float max) noexcept {
 }
 float Random::value() noexcept {
     return Engine::current().platform().random().value();
+}
+glm::vec2 Random::insideUnitCircle() noexcept {
+    return Engine::current().platform().random().insideUnitCircle();
+}
+glm::vec3 Random::onUnitCirclePlanar() noexcept {
+    return Engine::current().platform().random().onUnitCirclePlanar();
 }
 void Random::setSeed(std::uint64_t seed) noexcept {
     Engine::current().platform().random().reseed(seed);

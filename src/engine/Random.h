@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 
 namespace engine {
@@ -16,6 +18,10 @@ public:
     [[nodiscard]] float range(float min, float max) noexcept;
     // [0, 1], both ends included.
     [[nodiscard]] float value() noexcept;
+    // A point inside the unit circle (length at most 1), evenly spread over its area.
+    [[nodiscard]] glm::vec2 insideUnitCircle() noexcept;
+    // A direction in the ground plane: (x, 0, z) of length 1.
+    [[nodiscard]] glm::vec3 onUnitCirclePlanar() noexcept;
 
 private:
     std::uint32_t state_[4]{};
@@ -27,6 +33,8 @@ public:
     [[nodiscard]] static int range(int min, int maxExclusive) noexcept;
     [[nodiscard]] static float range(float min, float max) noexcept;
     [[nodiscard]] static float value() noexcept;
+    [[nodiscard]] static glm::vec2 insideUnitCircle() noexcept;
+    [[nodiscard]] static glm::vec3 onUnitCirclePlanar() noexcept;
     static void setSeed(std::uint64_t seed) noexcept;
 };
 

@@ -249,3 +249,31 @@ TEST_F(LifecycleEdges, ReenabledBeforeItsFirstFrameStartsOnce) {
 
 } // namespace
 } // namespace sagebrush::test
+
+namespace sagebrush::test {
+namespace {
+
+class PauseProbe : public engine::Component {
+public:
+    void OnApplicationPause(bool paused) override { hookLog().push_back(name() + (paused ? ":paused" : ":resumed")); }
+};
+
+// Going to the background reaches active, enabled components once per change; inactive or disabled ones hear
+// nothing.
+TEST_F(Lifecycle, ApplicationPauseReachesActiveEnabledComponentsOncePerChange) {
+    GameObject::create("on").addComponent<PauseProbe>();
+    GameObject& off = GameObject::create("off");
+    off.addComponent<PauseProbe>();
+    off.setActive(false);
+    GameObject::create("disabled").addComponent<PauseProbe>().setEnabled(false);
+    engine().step();
+    hookLog().clear();
+    engine().setApplicationPaused(true);
+    engine().setApplicationPaused(true);
+    EXPECT_TRUE(engine().applicationPaused());
+    engine().setApplicationPaused(false);
+    EXPECT_EQ(hookLog(), (Strings{"on:paused", "on:resumed"}));
+}
+
+} // namespace
+} // namespace sagebrush::test

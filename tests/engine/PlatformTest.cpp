@@ -178,3 +178,26 @@ TEST_F(Platforms, EngineSeedDrivesRandom) {
 
 } // namespace
 } // namespace sagebrush::test
+
+namespace sagebrush::test {
+namespace {
+
+// Circle points stay inside and reach every quadrant; planar directions have length 1 and no height.
+TEST(RandomSourceTest, UnitCircleHelpers) {
+    engine::RandomSource random(7);
+    int quadrants[4] = {};
+    for (int i = 0; i < 400; ++i) {
+        const glm::vec2 point = random.insideUnitCircle();
+        EXPECT_LE(glm::length(point), 1.0001f);
+        ++quadrants[(point.x >= 0.0f ? 0 : 1) + (point.y >= 0.0f ? 0 : 2)];
+        const glm::vec3 direction = random.onUnitCirclePlanar();
+        EXPECT_NEAR(glm::length(direction), 1.0f, 1e-5f);
+        EXPECT_EQ(direction.y, 0.0f);
+    }
+    for (const int count : quadrants) {
+        EXPECT_GT(count, 60);
+    }
+}
+
+} // namespace
+} // namespace sagebrush::test

@@ -90,6 +90,13 @@ void TweenCore::gotoPosition(double position) {
     if (!started) {
         started = true;
         startup();
+        if (speedBased && !nested) {
+            const float distance = travelDistance();
+            if (distance >= 0.0f) {
+                const float speed = duration;
+                duration = speed > 0.0f ? distance / speed : 0.0f;
+            }
+        }
         if (onStart) {
             onStart();
         }
@@ -286,6 +293,15 @@ public:
 
 private:
     void startup() override { start = getter ? getter() : glm::vec3(0.0f); }
+    [[nodiscard]] float travelDistance() const override {
+        glm::vec3 span = end - start;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!mask[axis]) {
+                span[axis] = 0.0f;
+            }
+        }
+        return glm::length(span);
+    }
     void apply(float eased, int loop) override {
         if (!setter) {
             return;
@@ -315,6 +331,7 @@ public:
 
 private:
     void startup() override { start = getter ? getter() : glm::vec3(0.0f); }
+    [[nodiscard]] float travelDistance() const override { return glm::length(end - start); }
     void apply(float eased, int) override {
         if (!setter) {
             return;
@@ -465,6 +482,12 @@ Tween& Tween::setLoops(int loops, LoopType type) {
     if (auto core = core_.lock(); core && !core->locked) {
         core->loops = loops < 0 ? -1 : std::max(loops, 1);
         core->loopType = type;
+    }
+    return *this;
+}
+Tween& Tween::setSpeedBased(bool speedBased) {
+    if (auto core = core_.lock(); core && !core->locked) {
+        core->speedBased = speedBased;
     }
     return *this;
 }

@@ -52,6 +52,7 @@ public:
     Ease ease = kDefaultEase;
     std::optional<AnimationCurve> curve; // replaces the ease when set (read over 0..1)
     bool realTime = false;
+    bool speedBased = false; // duration holds a speed (units per second) until the start values are known
     bool paused = false;
     std::string id;
     ObjectId target;
@@ -73,6 +74,8 @@ protected:
     explicit TweenCore(bool sequence) : sequence_(sequence) {}
     // Captures start values, once, when the tween first passes its delay.
     virtual void startup() {}
+    // Distance the tween travels from its start values, for speed-based tweens; negative when it has none.
+    [[nodiscard]] virtual float travelDistance() const { return -1.0f; }
     // Applies progress: eased is the eased fraction of one loop, loop the loop index (for incremental loops).
     virtual void apply(float eased, int loop) = 0;
     // Sequences drive children by raw time rather than by an eased fraction.
@@ -107,6 +110,10 @@ public:
     Tween& setLoops(int loops, LoopType type = LoopType::Restart);
     // true: unscaled time, keeps its pace in slow motion and at a zero time scale.
     Tween& setUpdate(bool realTime);
+    // true: the duration given is a speed in units per second; the duration becomes distance / speed when the
+    // tween starts. Only moves and jumps travel a distance; on other tweens, and inside sequences, it changes
+    // nothing. A speed of 0 or less finishes at once.
+    Tween& setSpeedBased(bool speedBased = true);
     Tween& setId(std::string id);
     Tween& setId(int id) { return setId(std::to_string(id)); }
     // Binds the tween's life to an object: it ends silently when the object is destroyed.

@@ -355,8 +355,8 @@ void CameraControll::gunGoToShot() {
     if (!_isFirstPricel) {
         _isFirstPricel = true;
         if (MainUI* screen = mainUI()) {
-            for (const char* name :
-                 {"WANTED_window", "Button_shop", "Button_challenges", "Button_exit", "Button_arcade"}) {
+            for (const char* name : {"WANTED_window", "Button_shop", "Button_challenges", "Button_exit",
+                                     "Button_arcade", "Button_to_arcade"}) {
                 screen->HideObject(name);
             }
             setActive(screen->shotWindows, true);

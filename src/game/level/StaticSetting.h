@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "game/save/PrizeQueue.h"
@@ -122,6 +124,23 @@ public:
     [[nodiscard]] static bool isTable(int screenWidth, int screenHeight) noexcept;
     [[nodiscard]] static bool isTable();
     [[nodiscard]] static bool internetDown();
+
+    // --- Arcade and ad analytics ------------------------------------------------------------------------------
+    // One parameter value, sent as text; the same kinds as the level controller's funnel.
+    using EventValue = std::variant<std::string, std::int64_t, double>;
+    using EventParams = std::vector<std::pair<std::string, EventValue>>;
+
+    // The funnel of the arcade and of its ads: the caller's parameters, then "level_count" (unless given),
+    // "soft_balance" and "payer" from whichever progress record is live (the level controller's, else the arcade
+    // controller's copy), every value as text. Without a live record only the caller's parameters go.
+    // isLevelSend is ignored.
+    static void SendEvent(std::string_view event_name, const EventParams& dict, bool isLevelSend = false);
+    static void SendAdsEvent(std::string_view eventsType, std::string_view ad_type, std::string_view placement,
+                             std::string_view result);
+    static void SendAdsEventInter(std::string_view event_name, std::string_view place, std::string_view result,
+                                  int currLevel, int levelCountForAds);
+    // "arcade_step" with typed values, straight to the analytics service.
+    static void SendArcadeStep(int step, std::string_view step_name, int lvl);
 };
 
 } // namespace game

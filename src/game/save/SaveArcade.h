@@ -43,6 +43,9 @@ struct SaveArcade {
 
     // The first load's upgrade list: four entries at level 1 when missing or empty. Returns whether it filled.
     bool fillHeroUpgrade();
+    // A list from the file with some kinds missing gains them at level 1 (in the same order), null entries are
+    // dropped and levels below 1 read as 1. Returns whether it changed anything.
+    bool completeHeroUpgrade();
 
     [[nodiscard]] record::EncodeResult encode() const { return record::encode(*this); }
     [[nodiscard]] static record::DecodeResult<SaveArcade> decode(std::span<const std::uint8_t> bytes) {

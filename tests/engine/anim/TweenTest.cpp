@@ -276,3 +276,54 @@ TEST_F(TweenTest, CallbacksMayStartAndKillTweens) {
 
 } // namespace
 } // namespace sagebrush::test
+
+namespace sagebrush::test {
+namespace {
+
+class SpeedBasedTweenTest : public EngineTest {};
+
+// A speed-based move of 6 units at 3 units per second takes 2 s; a jump measures its straight line.
+TEST_F(SpeedBasedTweenTest, DurationIsDistanceOverSpeed) {
+    GameObject& mover = GameObject::create("mover");
+    GameObject& jumper = GameObject::create("jumper");
+    jumper.transform().setPosition({0.0f, 0.0f, 0.0f});
+    bool moved = false;
+    bool jumped = false;
+    Tweens::move(mover.transform(), {6.0f, 0.0f, 0.0f}, 3.0f).setEase(Ease::Linear).setSpeedBased().onComplete([&] {
+        moved = true;
+    });
+    Tweens::jump(jumper.transform(), {0.0f, 0.0f, 4.0f}, 2.0f, 1, 8.0f).setSpeedBased().onComplete([&] {
+        jumped = true;
+    });
+    engine().runFrames(29);
+    EXPECT_FALSE(jumped);
+    engine().runFrames(2);
+    EXPECT_TRUE(jumped);
+    EXPECT_NEAR(mover.transform().position().x, 1.5f, 0.1f);
+    engine().runFrames(88);
+    EXPECT_FALSE(moved);
+    engine().runFrames(2);
+    EXPECT_TRUE(moved);
+    EXPECT_FLOAT_EQ(mover.transform().position().x, 6.0f);
+}
+
+// The distance is taken where the tween starts, not where it was made; a zero speed ends at once.
+TEST_F(SpeedBasedTweenTest, DistanceFromStartValuesAndZeroSpeed) {
+    GameObject& mover = GameObject::create("mover");
+    auto tween = Tweens::move(mover.transform(), {2.0f, 0.0f, 0.0f}, 1.0f).setSpeedBased().setDelay(0.5f);
+    mover.transform().setPosition({-2.0f, 0.0f, 0.0f});
+    engine().runFrames(30 + 4 * 60 - 2);
+    EXPECT_TRUE(tween.isActive());
+    engine().runFrames(3);
+    EXPECT_FALSE(tween.isActive());
+
+    GameObject& still = GameObject::create("still");
+    bool done = false;
+    Tweens::move(still.transform(), {1.0f, 0.0f, 0.0f}, 0.0f).setSpeedBased().onComplete([&] { done = true; });
+    engine().runFrames(1);
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(still.transform().position().x, 1.0f);
+}
+
+} // namespace
+} // namespace sagebrush::test

@@ -1,0 +1,278 @@
+#include "app/ArcadeVisit.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/ui/PointerActions.h"
+#include "game/arcade/ArcadeGameController.h"
+#include "game/arcade/FloatingStick.h"
+#include "game/arcade/HeroControllerArcade.h"
+#include "game/arcade/ResursController.h"
+#include "game/arcade/ResursPart.h"
+#include "game/level/GameController.h"
+#include "game/level/StaticSetting.h"
+#include "game/save/ProgressFile.h"
+#include "game/save/Save.h"
+#include "game/save/SaveArcade.h"
+#include "sdk/LocalAnalytics.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+namespace app {
+namespace {
+
+constexpr int kFinger = 0;
+constexpr const char* kEntryButton = "UI/Canvas/Button_to_arcade";
+constexpr const char* kContractButton = "UI/Canvas/Contract_btn";
+constexpr float kStickPixels = 120.0f; // how far the finger drags from where it went down
+constexpr float kItemSearch = 14.0f;   // items farther than this are left for later
+
+std::string tenths(double seconds) {
+    const long long value = std::llround(std::max(seconds, 0.0) * 10.0);
+    return std::to_string(value / 10) + "." + std::to_string(value % 10);
+}
+
+glm::vec2 flat(const glm::vec3& v) {
+    return {v.x, v.z};
+}
+
+} // namespace
+
+void ArcadeVisit::noteWin() {
+    ++wins_;
+    if (wins_ % every_ == 0) {
+        wanted_ = true;
+    }
+}
+
+bool ArcadeVisit::act() {
+    engine::InputSystem* input = engine::InputSystem::current();
+    if (input == nullptr) {
+        return false;
+    }
+    switch (phase_) {
+    case Phase::Playing: {
+        if (!wanted_ || game::GameController::gameController.get() == nullptr) {
+            return false;
+        }
+        const engine::GameObject* button = engine::ui::findByPath(kEntryButton);
+        if (button == nullptr || !button->activeInHierarchy()) {
+            // This level offers no way in (or the first press has hidden it): try after the next win.
+            return false;
+        }
+        // The fader of the level change may still cover the screen: keep trying, and keep the level still.
+        if (engine::ui::click(kEntryButton)) {
+            wanted_ = false;
+            phase_ = Phase::Entering;
+            phaseStart_ = engine::Time::timeAsDouble();
+        }
+        return true;
+    }
+    case Phase::Entering:
+    case Phase::Leaving:
+        return true;
+    case Phase::InArcade: {
+        game::ArcadeGameController* controller = arcade_.get();
+        if (controller == nullptr) {
+            return true;
+        }
+        if (engine::Time::timeAsDouble() - arcadeStart_ >= kVisitSeconds) {
+            lift();
+            if (engine::ui::click(kContractButton)) {
+                arcadeSeconds_ = engine::Time::timeAsDouble() - arcadeStart_;
+                phase_ = Phase::Leaving;
+                phaseStart_ = engine::Time::timeAsDouble();
+            }
+            return true;
+        }
+        walk(*controller);
+        return true;
+    }
+    }
+    return false;
+}
+
+void ArcadeVisit::walk(game::ArcadeGameController& controller) {
+    const game::HeroControllerArcade* hero = game::HeroControllerArcade::instance.get();
+    if (hero == nullptr) {
+        lift();
+        return;
+    }
+    const glm::vec2 here = flat(hero->transform().position());
+    std::optional<glm::vec2> goal;
+    float reach = 0.5f;
+    // Items on the ground first, while there is room for them (money always fits).
+    float best = kItemSearch;
+    for (const game::ResursPart* item : engine::findObjectsOfType<game::ResursPart>()) {
+        const auto* trigger = item->gameObject().getComponent<engine::SphereCollider>();
+        if (item->Flying() || trigger == nullptr || !trigger->enabled()) {
+            continue;
+        }
+        if (controller.BackPackIsFull()) {
+            continue;
+        }
+        const float distance = glm::distance(here, flat(item->transform().position()));
+        if (distance < best) {
+            best = distance;
+            goal = flat(item->transform().position());
+            reach = 0.5f;
+        }
+    }
+    // Else the nearest node with units left whose tool the hero owns.
+    if (!goal && !controller.BackPackIsFull()) {
+        float nearest = std::numeric_limits<float>::max();
+        for (const game::ResursController* node : engine::findObjectsOfType<game::ResursController>()) {
+            if (node->IsEmpty() || !controller.HaveTool(node->NeedToolToExtract())) {
+                continue;
+            }
+            const float distance = glm::distance(here, flat(node->transform().position()));
+            if (distance < nearest) {
+                nearest = distance;
+                goal = flat(node->transform().position());
+                reach = node->DistToHit() * 0.8f;
+            }
+        }
+    }
+    if (!goal || glm::distance(here, *goal) <= reach) {
+        lift(); // stand: the hero swings, picks up or waits
+        return;
+    }
+    const glm::vec2 direction = glm::normalize(*goal - here);
+    const auto& config = engine::Engine::current().config();
+    const glm::vec2 origin(static_cast<float>(config.screenWidth) * 0.5f,
+                           static_cast<float>(config.screenHeight) * 0.25f);
+    if (!fingerDown_) {
+        press(origin);
+        framesDown_ = 0;
+        return;
+    }
+    // A press the fader's cover took never reached the stick: lift and try again.
+    const game::FloatingStick* stick = game::FloatingStick::joystikController.get();
+    if (++framesDown_ > 2 && (stick == nullptr || !stick->isHeld())) {
+        lift();
+        return;
+    }
+    // World x is screen right and world z is screen up for the arcade's camera.
+    moveTo(origin + direction * kStickPixels);
+}
+
+std::optional<std::string> ArcadeVisit::afterFrame() {
+    const double now = engine::Time::timeAsDouble();
+    switch (phase_) {
+    case Phase::Playing:
+        return std::nullopt;
+    case Phase::Entering:
+        if (game::ArcadeGameController* controller = game::ArcadeGameController::Instance.get();
+            controller != nullptr &&
+            engine::SceneManager::activeScene().name == game::StaticSetting::ArcadeScreenName) {
+            arcade_ = engine::Ref<game::ArcadeGameController>(*controller);
+            phase_ = Phase::InArcade;
+            arcadeStart_ = now;
+            ++visits_;
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(dataFolder_ / sdk::LocalAnalytics::FileName, ec);
+            analyticsStart_ = ec ? 0 : size;
+            return std::nullopt;
+        }
+        break;
+    case Phase::InArcade:
+        break;
+    case Phase::Leaving:
+        if (game::GameController::gameController.get() != nullptr && !arcade_) {
+            phase_ = Phase::Playing;
+            return visitLine("back");
+        }
+        break;
+    }
+    // A way in, a way back or a visit that never ends is reported rather than waited for.
+    const bool inArcade = phase_ == Phase::InArcade;
+    const double since = now - (inArcade ? arcadeStart_ : phaseStart_);
+    if (since > (inArcade ? kVisitSeconds + kStuckSeconds : kStuckSeconds)) {
+        stuck_ = true;
+        lift();
+        if (inArcade) {
+            arcadeSeconds_ = since;
+        }
+        phase_ = Phase::Playing;
+        if (visits_ == 0) {
+            ++visits_;
+        }
+        return visitLine("stuck");
+    }
+    return std::nullopt;
+}
+
+long long ArcadeVisit::adsWatchedSinceStart() const {
+    std::ifstream file(dataFolder_ / sdk::LocalAnalytics::FileName);
+    if (!file) {
+        return 0;
+    }
+    file.seekg(static_cast<std::streamoff>(analyticsStart_));
+    long long count = 0;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.find("\"video_ads_watch\"") != std::string::npos) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::string ArcadeVisit::visitLine(const std::string& result) const {
+    // The files, not the scene: what the visit left is what a relaunch would find.
+    const game::SaveArcade arcade =
+        game::ProgressFile::read<game::SaveArcade>(game::ProgressFile::arcadePath(dataFolder_)).record;
+    const game::Save main = game::ProgressFile::read<game::Save>(game::ProgressFile::savePath(dataFolder_)).record;
+    auto level = [&arcade](game::UpgrateType type) {
+        if (arcade.HeroUpgrade) {
+            for (const auto& upgrade : *arcade.HeroUpgrade) {
+                if (upgrade && upgrade->Type == type) {
+                    return upgrade->Level;
+                }
+            }
+        }
+        return 1;
+    };
+    const long long carried = static_cast<long long>(arcade.Wood) + arcade.Rock + arcade.WoodBoard;
+    return "visit=" + std::to_string(visits_) + " result=" + result + " seconds=" + tenths(arcadeSeconds_) +
+           " wood=" + std::to_string(arcade.Wood) + " rock=" + std::to_string(arcade.Rock) +
+           " wood_board=" + std::to_string(arcade.WoodBoard) + " carried=" + std::to_string(carried) +
+           " arcade_money=" + std::to_string(arcade.ArcadeMoney) + " coins=" + std::to_string(arcade.MoneyCoin) +
+           " money=" + std::to_string(main.money) + " weapon=" + std::to_string(level(game::UpgrateType::Weapon)) +
+           " backpack=" + std::to_string(level(game::UpgrateType::BackPack)) +
+           " speed=" + std::to_string(level(game::UpgrateType::Speed)) +
+           " tools=" + std::to_string(level(game::UpgrateType::Tools)) +
+           " ads=" + std::to_string(adsWatchedSinceStart());
+}
+
+void ArcadeVisit::press(glm::vec2 screen) {
+    engine::InputSystem::current()->pressFinger(kFinger, screen);
+    finger_ = screen;
+    fingerDown_ = true;
+}
+
+void ArcadeVisit::moveTo(glm::vec2 screen) {
+    if (screen != finger_) {
+        engine::InputSystem::current()->moveFinger(kFinger, screen);
+        finger_ = screen;
+    }
+}
+
+void ArcadeVisit::lift() {
+    if (fingerDown_) {
+        engine::InputSystem::current()->releaseFinger(kFinger);
+        fingerDown_ = false;
+    }
+}
+
+void ArcadeVisit::liftFinger() {
+    lift();
+}
+
+} // namespace app

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/Ref.h"
+
+#include <glm/glm.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace game {
+class ArcadeGameController;
+class GameController;
+} // namespace game
+
+namespace app {
+
+// Takes the player into the arcade after every K-th claimed win and plays a visit there, acting as a person does:
+// a tap on the level screen's arcade button before the first shot, one finger on the floating stick to walk to
+// items lying on the ground and to nodes whose tool the hero owns, and, once the visit's game-time is up, a tap
+// on the contract button that leads back. It reads the scene only to decide where to walk.
+//
+// act() before every Engine::step(): true when it took the frame (the level autopilot then stays still).
+// afterFrame() after it: the line of a visit that ended with this frame.
+class ArcadeVisit {
+public:
+    static constexpr double kVisitSeconds = 40.0; // game seconds spent in the arcade per visit
+    static constexpr double kStuckSeconds = 90.0; // a visit that has not come back by then is reported stuck
+
+    ArcadeVisit(std::filesystem::path dataFolder, int every) : dataFolder_(std::move(dataFolder)), every_(every) {}
+    ArcadeVisit(const ArcadeVisit&) = delete;
+    ArcadeVisit& operator=(const ArcadeVisit&) = delete;
+
+    // A claimed win was reported.
+    void noteWin();
+    bool act();
+    [[nodiscard]] std::optional<std::string> afterFrame();
+    // On the way in, in the arcade, or on the way back: the level try in play was left, not finished.
+    [[nodiscard]] bool away() const noexcept { return phase_ != Phase::Playing; }
+    [[nodiscard]] bool stuck() const noexcept { return stuck_; }
+    void liftFinger();
+
+private:
+    enum class Phase { Playing, Entering, InArcade, Leaving };
+
+    void walk(game::ArcadeGameController& controller);
+    void press(glm::vec2 screen);
+    void moveTo(glm::vec2 screen);
+    void lift();
+    [[nodiscard]] std::string visitLine(const std::string& result) const;
+    [[nodiscard]] long long adsWatchedSinceStart() const;
+
+    std::filesystem::path dataFolder_;
+    int every_ = 1;
+    int wins_ = 0;
+    int visits_ = 0;
+    bool wanted_ = false;
+    bool stuck_ = false;
+    Phase phase_ = Phase::Playing;
+    double phaseStart_ = 0.0;
+    double arcadeStart_ = 0.0;
+    double arcadeSeconds_ = 0.0;
+    std::uintmax_t analyticsStart_ = 0;
+    bool fingerDown_ = false;
+    int framesDown_ = 0;
+    glm::vec2 finger_{0.0f};
+    engine::Ref<game::ArcadeGameController> arcade_;
+};
+
+} // namespace app

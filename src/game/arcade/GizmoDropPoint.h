@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+
+namespace engine {
+class ComponentDescriptor;
+}
+
+namespace game {
+
+// Where a resource node drops its items: around this object's position, within RaduisDrop.
+class GizmoDropPoint final : public engine::Component {
+public:
+    static constexpr float GIZMO_DISK_THICKNESS = 0.001f;
+
+    static void describe(engine::ComponentDescriptor& descriptor);
+
+    float RaduisDrop = 4.0f;
+    engine::Color ColorGizmo{1.0f, 0.0f, 0.0f, 1.0f}; // drawn in the editor only
+};
+
+} // namespace game

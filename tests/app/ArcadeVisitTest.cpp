@@ -1,0 +1,119 @@
+#include "app/PlayCommand.h"
+#include "app/PlayOptions.h"
+
+#include "engine/Log.h"
+#include "game/save/ProgressFile.h"
+#include "game/save/Save.h"
+#include "game/save/SaveArcade.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+namespace {
+
+using sagebrush::test::TempDir;
+
+std::map<std::string, std::string> fields(const std::string& line) {
+    std::map<std::string, std::string> result;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) {
+        const auto eq = word.find('=');
+        result[word.substr(0, eq)] = eq == std::string::npos ? "" : word.substr(eq + 1);
+    }
+    return result;
+}
+
+struct VisitRun {
+    int code = -1;
+    std::vector<std::map<std::string, std::string>> levels;
+    std::vector<std::map<std::string, std::string>> visits;
+    std::string err;
+};
+
+VisitRun play(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    VisitRun run;
+    run.code = app::runPlay(args, out, err, [](const char*) -> std::optional<std::string> { return std::nullopt; });
+    std::istringstream text(out.str());
+    for (std::string line; std::getline(text, line);) {
+        (line.starts_with("visit=") ? run.visits : run.levels).push_back(fields(line));
+    }
+    run.err = err.str();
+    return run;
+}
+
+class ArcadeVisitTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::setEcho(false); }
+    [[nodiscard]] game::SaveArcade arcade() const {
+        return game::ProgressFile::read<game::SaveArcade>(game::ProgressFile::arcadePath(data.path())).record;
+    }
+    [[nodiscard]] game::Save main() const {
+        return game::ProgressFile::read<game::Save>(game::ProgressFile::savePath(data.path())).record;
+    }
+    TempDir data;
+};
+
+TEST(ArcadeVisitOptions, ArcadeEveryTakesAPositiveCount) {
+    const auto env = [](const char*) -> std::optional<std::string> { return std::nullopt; };
+    const std::vector<std::string> good = {"--data-dir", "/tmp/x", "--arcade-every", "2"};
+    const auto parsed = app::PlayOptions::parse(good, env);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.options->arcadeEvery, 2);
+    for (const char* bad : {"0", "-1", "x"}) {
+        const std::vector<std::string> args = {"--data-dir", "/tmp/x", "--arcade-every", bad};
+        EXPECT_FALSE(app::PlayOptions::parse(args, env).ok()) << bad;
+    }
+    const std::vector<std::string> scripted = {"--data-dir", "/tmp/x", "--arcade-every", "1", "--script", "f"};
+    EXPECT_FALSE(app::PlayOptions::parse(scripted, env).ok());
+}
+
+// From a fresh folder: levels are played, every second claimed win is followed by a visit, the visit comes back to
+// the right level, and each visit line reads back from both files as printed.
+TEST_F(ArcadeVisitTest, VisitsAfterEverySecondWinAndComesBack) {
+    const VisitRun run = play({"--data-dir", data.path().string(), "--levels", "6", "--arcade-every", "2"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.levels.size(), 6u) << run.err;
+    ASSERT_GE(run.visits.size(), 2u) << run.err;
+    for (std::size_t i = 0; i < run.levels.size(); ++i) {
+        EXPECT_EQ(run.levels[i].at("level"), std::to_string(i + 1)) << "a visit returns to the level it left";
+        EXPECT_EQ(run.levels[i].at("result"), "win");
+    }
+    for (const auto& visit : run.visits) {
+        EXPECT_EQ(visit.at("result"), "back");
+    }
+    const auto& last = run.visits.back();
+    const game::SaveArcade file = arcade();
+    EXPECT_FALSE(file.FirstLoad);
+    EXPECT_EQ(last.at("wood"), std::to_string(file.Wood));
+    EXPECT_EQ(last.at("arcade_money"), std::to_string(file.ArcadeMoney));
+    EXPECT_EQ(last.at("coins"), std::to_string(file.MoneyCoin));
+    EXPECT_GT(std::stoi(last.at("arcade_money")), 0) << "the parked rewards were paid on the first visit";
+}
+
+// With the axe given through the file, a visit gathers wood, and the files agree with the line.
+TEST_F(ArcadeVisitTest, WithTheAxeAVisitGathersWood) {
+    game::SaveArcade record;
+    record.ToolsOpen = std::vector<game::BlackSmitDataSave::ToolsTypeEnum>{game::BlackSmitDataSave::ToolsTypeEnum::AXE};
+    ASSERT_EQ(game::ProgressFile::write(game::ProgressFile::arcadePath(data.path()), record), "");
+    const VisitRun run = play({"--data-dir", data.path().string(), "--levels", "2", "--arcade-every", "1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_GE(run.visits.size(), 1u) << run.err;
+    const auto& visit = run.visits.front();
+    EXPECT_GT(std::stoi(visit.at("wood")), 0);
+    const game::SaveArcade file = arcade();
+    EXPECT_EQ(visit.at("carried"), std::to_string(file.Wood + file.Rock + file.WoodBoard));
+    if (run.visits.size() == 1) {
+        EXPECT_EQ(visit.at("wood"), std::to_string(file.Wood));
+    }
+    // The level after the visit starts from the money the visit left in the file.
+    ASSERT_EQ(run.levels.size(), 2u);
+    EXPECT_EQ(std::stoi(visit.at("money")),
+              std::stoi(run.levels[1].at("money")) - std::stoi(run.levels[1].at("reward")));
+    EXPECT_EQ(run.levels[1].at("money"), std::to_string(main().money));
+}
+
+} // namespace
