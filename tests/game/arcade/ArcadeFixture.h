@@ -29,7 +29,6 @@ namespace sagebrush::test {
 class ArcadeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::TimerForAds::resetForTests();
         startEngine();
     }
     void TearDown() override { engine.reset(); }
