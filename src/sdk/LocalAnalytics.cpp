@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <stdexcept>
 
 namespace sdk {
@@ -35,14 +34,21 @@ void LocalAnalytics::logEvent(std::string_view name, std::span<const AnalyticsPa
     }
     AnalyticsEvent event{std::string(name), {parameters.begin(), parameters.end()}};
     if (!dataFolder_.empty()) {
-        std::ofstream out(filePath(), std::ios::app | std::ios::binary);
-        if (out) {
-            out << toJsonLine(event) << '\n';
+        if (!log_.is_open()) {
+            log_.clear();
+            log_.open(filePath(), std::ios::app | std::ios::binary);
         }
-        if (!out && !writeFailureReported_) {
+        if (log_.is_open()) {
+            log_ << toJsonLine(event) << '\n';
+            log_.flush();
+        }
+        if (!log_ && !writeFailureReported_) {
             writeFailureReported_ = true;
             engine::Log::error("analytics: cannot write ", filePath().string(), "; events are kept in memory only");
         }
+    }
+    if (events_.size() == MemoryLimit) {
+        events_.pop_front();
     }
     events_.push_back(std::move(event));
 }
