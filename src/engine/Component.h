@@ -83,6 +83,7 @@ private:
     friend class Engine;
     friend class GameObject;
     friend class ContentLoader;
+    friend class ComponentIndex;
 
     static constexpr std::uint8_t kSkipUpdate = 1;
     static constexpr std::uint8_t kSkipFixedUpdate = 2;

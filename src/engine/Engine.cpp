@@ -225,12 +225,14 @@ GameObject& Engine::newObject(std::string name, int scene, bool building) {
     result.transform_ = transform.get();
     result.components_.push_back(std::move(transform));
     objects_.push_back(std::move(object));
+    componentIndex_.add(*result.transform_);
     return result;
 }
 
 void Engine::registerComponent(Component& component) {
     component.sequence_ = nextSequence_++;
     newComponents_.push_back(&component);
+    componentIndex_.add(component);
 }
 
 void Engine::mergeNewComponents() {
@@ -429,8 +431,12 @@ void Engine::applyDestroys() {
             if (parent != nullptr && !parent->gameObject().destroyed_) {
                 parent->detachChild(gameObject->transform());
             }
-        } else if (auto* component = static_cast<Component*>(object); !component->owner_->destroyed_) {
-            owners.push_back(component->owner_);
+        } else {
+            auto* component = static_cast<Component*>(object);
+            componentIndex_.remove(*component);
+            if (!component->owner_->destroyed_) {
+                owners.push_back(component->owner_);
+            }
         }
     }
     // Components destroyed on their own leave their objects now; whole objects go below.
@@ -462,6 +468,7 @@ void Engine::discardBuilt(GameObject& root) noexcept {
         member->destroyed_ = true;
         for (const auto& component : member->components_) {
             component->destroyed_ = true;
+            componentIndex_.remove(*component);
         }
     }
     std::erase_if(newComponents_, [](const Component* c) { return c->destroyed_; });
@@ -480,6 +487,7 @@ void Engine::discardBuildingSince(std::size_t mark) noexcept {
         object->destroyed_ = true;
         for (const auto& component : object->components_) {
             component->destroyed_ = true;
+            componentIndex_.remove(*component);
         }
     }
     std::erase_if(newComponents_, [](const Component* c) { return c->destroyed_; });

@@ -2,6 +2,7 @@
 
 #include "engine/AssetTable.h"
 #include "engine/BuildList.h"
+#include "engine/ComponentIndex.h"
 #include "engine/Dispatcher.h"
 #include "engine/EngineSystem.h"
 #include "engine/Event.h"
@@ -102,6 +103,11 @@ public:
     // Every live object, in creation order (building ones excluded).
     [[nodiscard]] std::vector<GameObject*> allObjects() const;
     [[nodiscard]] std::vector<GameObject*> rootObjects(int scene) const;
+    // The attached components of one searched type in scene order (see findObjectsOfType).
+    [[nodiscard]] const std::vector<ComponentIndex::Entry>& componentsOfType(std::size_t slot,
+                                                                             ComponentIndex::Cast cast) {
+        return componentIndex_.entries(slot, cast, objects_);
+    }
 
 private:
     friend class Component;
@@ -191,6 +197,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order; null slots compacted after destroys
     std::vector<Component*> updateList_;               // (execution order, creation order)
     std::vector<Component*> newComponents_;            // joined to updateList_ at the next frame start
+    ComponentIndex componentIndex_;
     std::vector<ObjectId> startQueue_;
     std::vector<ObjectId> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;

@@ -236,6 +236,15 @@ void collectComponents(GameObject::Matcher match, bool includeInactive, std::vec
         }
     }
 }
+
+const std::vector<ComponentIndex::Entry>& componentsOfType(std::size_t slot, ComponentIndex::Cast cast) {
+    return Engine::current().componentsOfType(slot, cast);
+}
+
+bool findable(const Component& component, bool includeInactive) noexcept {
+    const GameObject& owner = component.gameObject();
+    return !owner.building_ && owner.isAlive() && (includeInactive || owner.activeInHierarchy());
+}
 } // namespace detail
 
 } // namespace engine

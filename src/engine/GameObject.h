@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/ComponentIndex.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 
@@ -15,6 +16,10 @@
 namespace engine {
 
 class Transform;
+
+namespace detail {
+bool findable(const Component& component, bool includeInactive) noexcept;
+}
 
 // A named node in a scene with a Transform and components. Created through GameObject::create, a scene file or
 // instantiate; owned by the engine until destroyed. Anything kept across frames holds a Ref<GameObject>.
@@ -110,6 +115,8 @@ private:
     friend class Component;
     friend class Transform;
     friend class ContentLoader;
+    friend class ComponentIndex;
+    friend bool detail::findable(const Component& component, bool includeInactive) noexcept;
 
     // What a walk of the tree does once it has visited an object.
     enum class Walk {
@@ -146,22 +153,41 @@ void dontDestroyOnLoad(GameObject& object);
 
 namespace detail {
 void collectComponents(GameObject::Matcher match, bool includeInactive, std::vector<Component*>& out);
-}
+// The attached components of a searched type, in scene order, and whether a search may return one.
+const std::vector<ComponentIndex::Entry>& componentsOfType(std::size_t slot, ComponentIndex::Cast cast);
+bool findable(const Component& component, bool includeInactive) noexcept;
+} // namespace detail
 
-// Every component of the type in the loaded scenes, in creation order.
+// Every component of the type in the loaded scenes, in creation order of their objects, then component order.
 template <class T> [[nodiscard]] std::vector<T*> findObjectsOfType(bool includeInactive = false) {
-    std::vector<Component*> found;
-    detail::collectComponents(&GameObject::matches<T>, includeInactive, found);
+    const auto& entries = detail::componentsOfType(ComponentIndex::slot<T>(), &ComponentIndex::castTo<T>);
     std::vector<T*> result;
-    result.reserve(found.size());
-    for (Component* component : found) {
-        result.push_back(dynamic_cast<T*>(component));
+    result.reserve(entries.size());
+    for (const ComponentIndex::Entry& entry : entries) {
+        if (detail::findable(*entry.component, includeInactive)) {
+            result.push_back(static_cast<T*>(entry.asType));
+        }
     }
     return result;
 }
 template <class T> [[nodiscard]] T* findObjectOfType(bool includeInactive = false) {
-    std::vector<T*> all = findObjectsOfType<T>(includeInactive);
-    return all.empty() ? nullptr : all.front();
+    for (const ComponentIndex::Entry& entry :
+         detail::componentsOfType(ComponentIndex::slot<T>(), &ComponentIndex::castTo<T>)) {
+        if (detail::findable(*entry.component, includeInactive)) {
+            return static_cast<T*>(entry.asType);
+        }
+    }
+    return nullptr;
+}
+// The first component of the type, in the order above, that the test accepts; nullptr when none.
+template <class T, class Test> [[nodiscard]] T* findFirstObjectOfType(Test&& accepts, bool includeInactive = false) {
+    for (const ComponentIndex::Entry& entry :
+         detail::componentsOfType(ComponentIndex::slot<T>(), &ComponentIndex::castTo<T>)) {
+        if (detail::findable(*entry.component, includeInactive) && accepts(*static_cast<T*>(entry.asType))) {
+            return static_cast<T*>(entry.asType);
+        }
+    }
+    return nullptr;
 }
 
 template <class T> T* Component::getComponent() const {

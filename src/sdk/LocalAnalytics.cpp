@@ -57,6 +57,9 @@ void LocalAnalytics::logEvent(std::string_view name, std::span<const AnalyticsPa
     if (!dataFolder_.empty()) {
         append(event);
     }
+    if (events_.size() == MemoryLimit) {
+        events_.pop_front();
+    }
     events_.push_back(std::move(event));
 }
 

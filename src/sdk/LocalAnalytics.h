@@ -3,6 +3,8 @@
 #include "engine/FileDescriptor.h"
 #include "sdk/IAnalytics.h"
 
+#include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -13,13 +15,14 @@ namespace sdk {
 
 // The local stand-in for the analytics SDK: every event becomes one JSON line in "analytics.jsonl" in the data
 // folder, {"event": name, "params": [[name, value], ...]} with the parameters in their given order, and is kept
-// in memory for tests. With a run stamp each line also carries "run" (the run's id) and "game_time" (game seconds
+// the latest ones in memory for tests (at most MemoryLimit, so a long run does not grow). With a run stamp each line also carries "run" (the run's id) and "game_time" (game seconds
 // when it was logged, to the millisecond), so the lines of runs sharing a folder can be told apart. The log is
 // appended to only when it is a regular file: a link or anything else at its name is refused, not written
 // through. A file that cannot be written is reported once in the log; the events stay in memory.
 class LocalAnalytics final : public IAnalytics {
 public:
     static constexpr const char* FileName = "analytics.jsonl";
+    static constexpr std::size_t MemoryLimit = 4096;
 
     struct RunStamp {
         std::string runId;
@@ -34,7 +37,8 @@ public:
     using IAnalytics::logEvent;
     void setSessionTimeout(double seconds) override { sessionTimeout_ = seconds; }
 
-    [[nodiscard]] const std::vector<AnalyticsEvent>& events() const noexcept { return events_; }
+    // The latest events, oldest first.
+    [[nodiscard]] const std::deque<AnalyticsEvent>& events() const noexcept { return events_; }
     [[nodiscard]] double sessionTimeout() const noexcept { return sessionTimeout_; }
     [[nodiscard]] std::filesystem::path filePath() const;
     void clear() noexcept { events_.clear(); }
@@ -55,7 +59,7 @@ private:
     std::filesystem::path dataFolder_;
     std::optional<RunStamp> stamp_;
     engine::FileDescriptor log_;
-    std::vector<AnalyticsEvent> events_;
+    std::deque<AnalyticsEvent> events_;
     std::optional<std::string> failure_;
     double sessionTimeout_ = 0.0;
     bool writeFailureReported_ = false;

@@ -229,3 +229,72 @@ TEST_F(PersistentEdges, MarkingAChildKeepsItsWholeRootAndSaysSo) {
 
 } // namespace
 } // namespace sagebrush::test
+
+namespace sagebrush::test {
+namespace {
+
+using engine::GameObject;
+
+// A lookup may ask for an interface that is not a component class.
+class Marked {
+public:
+    Marked() = default;
+    Marked(const Marked&) = delete;
+    Marked& operator=(const Marked&) = delete;
+    virtual ~Marked() = default;
+};
+class MarkedPart : public engine::Component, public Marked {};
+class PlainPart : public engine::Component {};
+
+template <class T> std::vector<std::string> ownerNames(const std::vector<T*>& found) {
+    std::vector<std::string> names;
+    for (const T* item : found) {
+        names.push_back(dynamic_cast<const engine::Component*>(item)->gameObject().name());
+    }
+    return names;
+}
+
+using SceneSearch = EngineTest;
+
+// Results come in the objects' creation order, then each object's component order, whenever a component joined
+// and whether the type was searched before or after it did.
+TEST_F(SceneSearch, ResultsFollowObjectCreationThenComponentOrder) {
+    EXPECT_TRUE(engine::findObjectsOfType<MarkedPart>().empty()) << "searched before anything exists";
+    GameObject& first = GameObject::create("first");
+    GameObject& second = GameObject::create("second");
+    GameObject& third = GameObject::create("third", &first.transform());
+    third.addComponent<MarkedPart>();
+    second.addComponent<PlainPart>();
+    first.addComponent<PlainPart>();
+    first.addComponent<MarkedPart>().setEnabled(false);
+    second.addComponent<MarkedPart>();
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(ownerNames(engine::findObjectsOfType<MarkedPart>()), (Names{"first", "second", "third"}));
+    EXPECT_EQ(ownerNames(engine::findObjectsOfType<PlainPart>()), (Names{"first", "second"}))
+        << "first searched now, after its components joined";
+    EXPECT_EQ(ownerNames(engine::findObjectsOfType<Marked>()), (Names{"first", "second", "third"}));
+    EXPECT_EQ(ownerNames(engine::findObjectsOfType<engine::Transform>()), (Names{"first", "second", "third"}));
+    EXPECT_EQ(engine::findObjectOfType<Marked>(), dynamic_cast<Marked*>(first.getComponent<MarkedPart>()));
+
+    first.setActive(false);
+    EXPECT_EQ(ownerNames(engine::findObjectsOfType<MarkedPart>()), (Names{"second"}))
+        << "an inactive object hides its subtree";
+    EXPECT_EQ(ownerNames(engine::findObjectsOfType<MarkedPart>(true)), (Names{"first", "second", "third"}));
+    first.setActive(true);
+
+    engine::destroy(*second.getComponent<MarkedPart>());
+    EXPECT_EQ(engine::findObjectsOfType<MarkedPart>().size(), 3u) << "a pending destroy is still found";
+    engine().step();
+    EXPECT_EQ(ownerNames(engine::findObjectsOfType<MarkedPart>()), (Names{"first", "third"}));
+    engine::destroy(first);
+    engine().step();
+    EXPECT_TRUE(engine::findObjectsOfType<Marked>().empty());
+    EXPECT_EQ(ownerNames(engine::findObjectsOfType<PlainPart>()), (Names{"second"}));
+
+    GameObject::create("last").addComponent<PlainPart>();
+    second.addComponent<PlainPart>();
+    EXPECT_EQ(ownerNames(engine::findObjectsOfType<PlainPart>()), (Names{"second", "second", "last"}));
+}
+
+} // namespace
+} // namespace sagebrush::test

@@ -61,6 +61,20 @@ TEST(LocalAnalytics, AppendsToAnExistingFile) {
     EXPECT_EQ(second.events().size(), 1u);
 }
 
+// A long run keeps the latest events in memory, not all of them; the file still has every line.
+TEST(LocalAnalytics, MemoryKeepsTheLatestEventsAndTheFileKeepsAll) {
+    sagebrush::test::TempDir dir;
+    sdk::LocalAnalytics analytics(dir.path());
+    const std::size_t total = sdk::LocalAnalytics::MemoryLimit + 10;
+    for (std::size_t i = 0; i < total; ++i) {
+        analytics.logEvent("tick_" + std::to_string(i));
+    }
+    ASSERT_EQ(analytics.events().size(), sdk::LocalAnalytics::MemoryLimit);
+    EXPECT_EQ(analytics.events().front().name, "tick_10");
+    EXPECT_EQ(analytics.events().back().name, "tick_" + std::to_string(total - 1));
+    EXPECT_EQ(readLines(dir.path() / "analytics.jsonl").size(), total) << "each line is on disk as it is logged";
+}
+
 TEST(LocalAnalytics, ScriptedFailureThrowsAndRecordsNothing) {
     sagebrush::test::TempDir dir;
     sdk::LocalAnalytics analytics(dir.path());

@@ -3,6 +3,7 @@
 #include "sdk/IAnalytics.h"
 #include "sdk/LocalAnalytics.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +21,7 @@ public:
     RecordingAnalytics(const RecordingAnalytics&) = delete;
     RecordingAnalytics& operator=(const RecordingAnalytics&) = delete;
 
-    [[nodiscard]] const std::vector<sdk::AnalyticsEvent>& events() const noexcept { return service_->events(); }
+    [[nodiscard]] const std::deque<sdk::AnalyticsEvent>& events() const noexcept { return service_->events(); }
     // Events of one name, in order.
     [[nodiscard]] std::vector<sdk::AnalyticsEvent> named(std::string_view name) const;
     // The parameters of an event as (name, text) pairs; typed values are written in their decimal form.

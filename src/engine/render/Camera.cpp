@@ -41,12 +41,9 @@ void Camera::describe(ComponentDescriptor& d) {
 }
 
 Camera* Camera::main() {
-    for (Camera* camera : findObjectsOfType<Camera>()) {
-        if (camera->enabled() && camera->compareTag("MainCamera") && !camera->isDestroyPending()) {
-            return camera;
-        }
-    }
-    return nullptr;
+    return findFirstObjectOfType<Camera>([](const Camera& camera) {
+        return camera.enabled() && camera.compareTag("MainCamera") && !camera.isDestroyPending();
+    });
 }
 
 std::vector<Camera*> Camera::allCameras() {

@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 namespace engine {
 
@@ -81,7 +80,7 @@ std::vector<GameObject*> chainOf(GameObject* object) {
 struct Candidate {
     RaycastResult result;
     int rootRank = 0;
-    std::vector<int> path;
+    const Transform* transform = nullptr;
 };
 
 std::vector<int> hierarchyPath(const Transform& transform) {
@@ -91,6 +90,50 @@ std::vector<int> hierarchyPath(const Transform& transform) {
     }
     std::reverse(path.begin(), path.end());
     return path;
+}
+
+const Transform* rootOf(const Transform& transform) {
+    const Transform* at = &transform;
+    while (at->parent() != nullptr) {
+        at = at->parent();
+    }
+    return at;
+}
+
+int depthOf(const Transform& transform) {
+    int depth = 0;
+    for (const Transform* at = &transform; at->parent() != nullptr; at = at->parent()) {
+        ++depth;
+    }
+    return depth;
+}
+
+// Whether a's path of sibling indices from its root sorts after b's: a parent before its children and earlier
+// siblings before later ones, which is drawing order. Within one tree the first difference is where the two
+// chains meet, so no path is built.
+bool drawnAfter(const Transform& a, const Transform& b) {
+    if (rootOf(a) != rootOf(b)) {
+        return hierarchyPath(a) > hierarchyPath(b);
+    }
+    const Transform* upA = &a;
+    const Transform* upB = &b;
+    int depthA = depthOf(a);
+    int depthB = depthOf(b);
+    for (; depthA > depthB; --depthA) {
+        upA = upA->parent();
+    }
+    for (; depthB > depthA; --depthB) {
+        upB = upB->parent();
+    }
+    if (upA == upB) {
+        // One is the other or below it: the longer path sorts after.
+        return depthOf(a) > depthOf(b);
+    }
+    while (upA->parent() != upB->parent()) {
+        upA = upA->parent();
+        upB = upB->parent();
+    }
+    return upA->siblingIndex() > upB->siblingIndex();
 }
 
 } // namespace
@@ -111,10 +154,13 @@ EventSystem* EventSystem::current() noexcept {
 
 std::vector<RaycastResult> EventSystem::raycastAll(glm::vec2 screenPoint) const {
     LayoutGroup::rebuildAll();
-    std::unordered_map<const Transform*, int> rootRanks;
-    int rank = 0;
+    // Canvas roots in search order; the first canvas of a root gives its rank.
+    std::vector<const Transform*> roots;
     for (const Canvas* canvas : findObjectsOfType<Canvas>()) {
-        rootRanks.emplace(&canvas->transform().root(), rank++);
+        const Transform* root = &canvas->transform().root();
+        if (std::find(roots.begin(), roots.end(), root) == roots.end()) {
+            roots.push_back(root);
+        }
     }
     std::vector<Candidate> candidates;
     for (Graphic* graphic : findObjectsOfType<Graphic>()) {
@@ -126,13 +172,12 @@ std::vector<RaycastResult> EventSystem::raycastAll(glm::vec2 screenPoint) const 
         candidate.result.graphic = Ref<Graphic>(graphic);
         candidate.result.sortingOrder = graphic->canvas()->effectiveSortingOrder();
         candidate.result.screenPosition = screenPoint;
-        const auto found = rootRanks.find(&graphic->transform().root());
-        candidate.rootRank = found != rootRanks.end() ? found->second : 0;
-        candidate.path = hierarchyPath(graphic->transform());
+        const auto found = std::find(roots.begin(), roots.end(), &graphic->transform().root());
+        candidate.rootRank = found != roots.end() ? static_cast<int>(found - roots.begin()) : 0;
+        candidate.transform = &graphic->transform();
         candidates.push_back(std::move(candidate));
     }
-    // Lexicographic paths order a parent before its children and earlier siblings before later ones: drawing
-    // order, so the last drawn is on top.
+    // The last drawn is on top.
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         if (a.result.sortingOrder != b.result.sortingOrder) {
             return a.result.sortingOrder > b.result.sortingOrder;
@@ -140,7 +185,7 @@ std::vector<RaycastResult> EventSystem::raycastAll(glm::vec2 screenPoint) const 
         if (a.rootRank != b.rootRank) {
             return a.rootRank > b.rootRank;
         }
-        return a.path > b.path;
+        return drawnAfter(*a.transform, *b.transform);
     });
     std::vector<RaycastResult> results;
     results.reserve(candidates.size());
