@@ -4,6 +4,7 @@
 #include "engine/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/hazards/Barrel_explosiv.h"
+#include "game/hazards/BottleTrap.h"
 #include "game/hazards/KillBoxCollider.h"
 #include "game/hazards/TrapsActivation.h"
 #include "game/opponents/Human.h"
@@ -101,6 +102,21 @@ TEST_F(HazardSceneTest, AKillBoxSparesCorpsesAndGoesAwayAfterItsTime) {
     EXPECT_TRUE(controller->TargetDead());
     engine->runSeconds(box->destroyTime);
     EXPECT_EQ(trap->transform().find("killBox"), nullptr);
+}
+
+TEST_F(HazardSceneTest, AShotBottleBurstsAndHurtsNobody) {
+    loadLevel(kLevel);
+    engine::GameObject* bottle = hazard("bottle_1");
+    ASSERT_NE(bottle, nullptr);
+    engine::GameObject* effect =
+        bottle->transform().find("effect") != nullptr ? &bottle->transform().find("effect")->gameObject() : nullptr;
+    ASSERT_NE(effect, nullptr);
+    fireAt(bottle->transform().position() + glm::vec3(0.0f, 0.2f, 0.0f));
+    EXPECT_TRUE(bottle->getComponent<game::BottleTrap>()->HasBurst());
+    EXPECT_TRUE(effect->getComponent<engine::ParticleSystem>()->isPlaying());
+    EXPECT_EQ(controller->CountKillEnemy(), 0);
+    engine->runSeconds(3.5f);
+    EXPECT_EQ(hazard("bottle_1"), nullptr);
 }
 
 } // namespace
