@@ -1,4 +1,8 @@
 #include "game/hero/CameraControll.h"
+#include "game/hazards/Barrel_explosiv.h"
+#include "game/hazards/BottleTrap.h"
+#include "game/hazards/TrapsActivation.h"
+#include "game/opponents/GrenadeLogic.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
@@ -612,12 +616,31 @@ void CameraControll::rifleRay(const glm::vec3& origin, const glm::vec3& directio
                 // A dead bandit's or an escaped target's collider counts as a bystander's only if one is above it.
                 bystander->AddDamage(hit, origin);
             }
+        } else if (tag == "grenate") {
+            if (GrenadeLogic* grenade = object->getComponent<GrenadeLogic>()) {
+                grenade->Hit();
+            }
         } else if (contains(name, "props")) {
             if (engine::Rigidbody* body = hit.rigidbody.get()) {
                 body->addForce((body->transform().position() - origin) * kPropsImpulse, engine::ForceMode::Impulse);
             }
         } else if (contains(name, "bottle")) {
             MyDebug::Log(name);
+            if (BottleTrap* bottle = object->getComponent<BottleTrap>()) {
+                bottle->startEffect();
+            }
+        } else if (tag == "explosiv") {
+            if (Barrel_explosiv* barrel = object->getComponent<Barrel_explosiv>()) {
+                barrel->startExolosiv();
+            }
+        } else if (tag == "traps") {
+            // The spring sits two levels below the trap's root; a loose spring has no trap to set off.
+            engine::Transform* parent = object->transform().parent();
+            engine::Transform* root = parent != nullptr ? parent->parent() : nullptr;
+            if (TrapsActivation* trap =
+                    root != nullptr ? root->gameObject().getComponent<TrapsActivation>() : nullptr) {
+                trap->activateTrap();
+            }
         }
         const bool firstSolid = i == 0 || (i == 1 && hits[0].gameObject && hits[0].gameObject->name() == "collider");
         if (firstSolid) {

@@ -19,6 +19,8 @@
 #include "game/level/SoundControll.h"
 #include "game/level/StaticSetting.h"
 #include "game/opponents/RagdollController.h"
+#include "game/ui/HeroHealBar.h"
+#include "game/ui/HitBarUI.h"
 #include "game/ui/MainUI.h"
 
 #include <algorithm>
@@ -84,6 +86,11 @@ void HeroController::Start() {
     _currHP = _maxHP;
     const EntitiesLocator& locator = EntitiesLocator::Instance();
     _mainUI = locator.mainUI;
+    if (const MainUI* ui = _mainUI.get()) {
+        const engine::GameObject* windows = ui->shotWindows.get();
+        const engine::Transform* health = windows != nullptr ? windows->transform().find("Health") : nullptr;
+        _bar = engine::Ref<HeroHealBar>(health != nullptr ? health->gameObject().getComponent<HeroHealBar>() : nullptr);
+    }
     if (type == Types::Bonus) {
         _camFPS = locator.cameraControllFps;
     } else {
@@ -260,6 +267,15 @@ void HeroController::takeHit(const glm::vec3& startOfTheShot) {
             camera->HitHeroShakeDir(startOfTheShot);
         }
     }
+    if (HeroHealBar* bar = _bar.get()) {
+        bar->setUIBar(_currHP, _maxHP);
+    }
+    if (const MainUI* ui = _mainUI.get()) {
+        const engine::GameObject* arrow = ui->hitBar.get();
+        if (HitBarUI* hitBar = arrow != nullptr ? arrow->getComponent<HitBarUI>() : nullptr) {
+            hitBar->Hit(startOfTheShot);
+        }
+    }
     engine::Log::info("ABConfig _currHP:", _currHP);
     if (_currHP <= 5) {
         fall();
@@ -313,6 +329,10 @@ void HeroController::heroResuraction() {
     _countAmo = gc != nullptr ? gc->CountAmo() : GetHeroAmmoAmount();
     _heroDead = false;
     _timerToDamageHeroInner += 2.0f;
+    if (HeroHealBar* bar = _bar.get()) {
+        bar->setUIBar(_currHP, _maxHP);
+        bar->enabledBar();
+    }
 }
 
 // --- Ammunition ------------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@ namespace game {
 class CameraControll;
 class CameraControllFps;
 class GameController;
+class HeroHealBar;
 class MainUI;
 
 // The player's hero in a shooting level: the object tagged "Player" that hides in cover and leaves it to aim.
@@ -127,6 +128,7 @@ private:
     engine::Ref<GameController> _gc;
     int _countAmo = 0;
     engine::Ref<MainUI> _mainUI;
+    engine::Ref<HeroHealBar> _bar;
     engine::Ref<engine::Animator> _an;
     engine::Ref<engine::Animator> _operAnim;
     engine::Ref<engine::GameObject> _operator; // the aiming head, sibling "Operator" (its zoom and animator)

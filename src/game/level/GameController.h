@@ -263,6 +263,8 @@ public:
     [[nodiscard]] const std::string& LastCostUpdate() const noexcept { return savedText(_saveGame.lastCostUpdata); }
     void LastCostUpdate(std::string v) { _saveGame.lastCostUpdata = std::move(v); }
     [[nodiscard]] bool LevelWIN() const noexcept { return _levelWIN; }
+    // A loss stands (the lose window is up) until a continue clears it.
+    [[nodiscard]] bool LevelLost() const noexcept { return loseHandled_; }
     void LevelWIN(bool v) noexcept { _levelWIN = v; }
     [[nodiscard]] int BulletRifl() const noexcept { return _saveGame.bulletRifl; }
     void BulletRifl(int v) noexcept { _saveGame.bulletRifl = v; }

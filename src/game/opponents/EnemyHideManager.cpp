@@ -48,12 +48,8 @@ void EnemyHideManager::AddObject(engine::GameObject& gameObjectToAdd) {
     hideObjects.emplace(GetKey(), engine::Ref<engine::GameObject>(gameObjectToAdd));
 }
 
-float EnemyHideManager::GetKey() const {
-    float key = engine::Time::time() + 0.0001f * static_cast<float>(hideObjects.size());
-    while (hideObjects.contains(key)) {
-        key += 0.0001f;
-    }
-    return key;
+EnemyHideManager::HideKey EnemyHideManager::GetKey() {
+    return HideKey{engine::Time::time(), nextSequence_++};
 }
 
 void EnemyHideManager::Update() {
@@ -62,7 +58,7 @@ void EnemyHideManager::Update() {
     }
     const float now = engine::Time::time();
     for (auto entry = hideObjects.begin(); entry != hideObjects.end(); ++entry) {
-        if (entry->first + hideTimeOut > now) {
+        if (entry->first.time + hideTimeOut > now) {
             continue;
         }
         const engine::Ref<engine::GameObject> object = entry->second;

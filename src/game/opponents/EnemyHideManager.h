@@ -4,6 +4,8 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 
+#include <compare>
+#include <cstdint>
 #include <map>
 
 namespace engine {
@@ -26,10 +28,16 @@ public:
     // Queues an object for removal; refused for the level's last kill and for objects already queued.
     void AddObject(engine::GameObject& gameObjectToAdd);
     [[nodiscard]] bool CanAdd() const;
-    // A unique queue key: the game time, moved on by 0.0001 while taken.
-    [[nodiscard]] float GetKey() const;
+    // Queue order: by the time of death, then by arrival. A float key nudged until free stops moving once the
+    // game time is large enough that the nudge rounds away.
+    struct HideKey {
+        float time = 0.0f;
+        std::uint64_t sequence = 0;
+        auto operator<=>(const HideKey&) const = default;
+    };
+    [[nodiscard]] HideKey GetKey();
 
-    [[nodiscard]] const std::map<float, engine::Ref<engine::GameObject>>& queued() const noexcept {
+    [[nodiscard]] const std::map<HideKey, engine::Ref<engine::GameObject>>& queued() const noexcept {
         return hideObjects;
     }
     [[nodiscard]] bool isQueued(const engine::GameObject& object) const;
@@ -43,7 +51,8 @@ public:
 private:
     void hide(engine::GameObject& object);
 
-    std::map<float, engine::Ref<engine::GameObject>> hideObjects;
+    std::map<HideKey, engine::Ref<engine::GameObject>> hideObjects;
+    std::uint64_t nextSequence_ = 0;
     engine::Ref<GameController> gameController;
 };
 
