@@ -17,7 +17,6 @@ namespace {
 // Target: 2 us median.
 void uiHitTestRifleLevelCanvas(benchmark::State& state) {
     engine::Log::setEcho(false);
-    game::TimerForAds::resetForTests();
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "sagebrush-bench-ui-hit-test";
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);

@@ -15,10 +15,11 @@ namespace sdk {
 
 // The local stand-in for the analytics SDK: every event becomes one JSON line in "analytics.jsonl" in the data
 // folder, {"event": name, "params": [[name, value], ...]} with the parameters in their given order, and is kept
-// the latest ones in memory for tests (at most MemoryLimit, so a long run does not grow). With a run stamp each line also carries "run" (the run's id) and "game_time" (game seconds
-// when it was logged, to the millisecond), so the lines of runs sharing a folder can be told apart. The log is
-// appended to only when it is a regular file: a link or anything else at its name is refused, not written
-// through. A file that cannot be written is reported once in the log; the events stay in memory.
+// the latest ones in memory for tests (at most MemoryLimit, so a long run does not grow). With a run stamp each line
+// also carries "run" (the run's id) and "game_time" (game seconds when it was logged, to the millisecond), so the lines
+// of runs sharing a folder can be told apart. The log is appended to only when it is a regular file: a link or anything
+// else at its name is refused, not written through. A file that cannot be written is reported once in the log; the
+// events stay in memory.
 class LocalAnalytics final : public IAnalytics {
 public:
     static constexpr const char* FileName = "analytics.jsonl";

@@ -39,6 +39,9 @@ VisitRun play(const std::vector<std::string>& args) {
     run.code = app::runPlay(args, out, err, [](const char*) -> std::optional<std::string> { return std::nullopt; });
     std::istringstream text(out.str());
     for (std::string line; std::getline(text, line);) {
+        if (line.starts_with("summary ")) {
+            continue; // the run's closing line
+        }
         (line.starts_with("visit=") ? run.visits : run.levels).push_back(fields(line));
     }
     run.err = err.str();

@@ -28,9 +28,7 @@ namespace sagebrush::test {
 // The bundled arcade scene, loaded through the frame loop over a data folder the test fills first.
 class ArcadeFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        startEngine();
-    }
+    void SetUp() override { startEngine(); }
     void TearDown() override { engine.reset(); }
 
     void startEngine() {

@@ -92,10 +92,10 @@ TEST_F(ArcadeGameControllerTest, LeavingReturnsToTheCurrentLevel) {
         startEngine();
         game::ArcadeGameController& controller = enterArcade();
         controller.SetResurse(ResursTypeEnum::wood, 3, true);
-        game::TimerForAds::_timer = 50.0f;
+        game::TimerForAds::state()._timer = 50.0f;
         ASSERT_TRUE(engine::ui::click("UI/Canvas/Contract_btn"));
         EXPECT_EQ(readArcade().Wood, 3) << "saved before the fade";
-        EXPECT_FLOAT_EQ(game::TimerForAds::_timer, 0.0f) << "the cool-down restarts on leaving";
+        EXPECT_FLOAT_EQ(game::TimerForAds::state()._timer, 0.0f) << "the cool-down restarts on leaving";
         for (int frame = 0; frame < 300 && engine::SceneManager::activeScene().buildIndex != c.scene; ++frame) {
             engine->step();
         }
@@ -223,7 +223,7 @@ TEST_F(ArcadeGameControllerTest, OwnedTools) {
 // The arcade switches the interstitial cool-down to its own 60 s on its first frame.
 TEST_F(ArcadeGameControllerTest, CoolDownSwitchesToTheArcade) {
     enterArcade();
-    EXPECT_TRUE(game::TimerForAds::_isAcrede);
+    EXPECT_TRUE(game::TimerForAds::state()._isAcrede);
 }
 
 // Whatever frame the process dies after, both files read back whole and agree: the first visit's money is in the

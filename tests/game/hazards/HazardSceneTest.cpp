@@ -40,7 +40,7 @@ TEST_F(HazardSceneTest, AShotBarrelSetsOffItsNeighbourAndKillsEachBanditOnce) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     game::Human* near = human("bandit_1");
-    game::Human* far = human("bandit_2");
+    game::Human* far = human("rifleman");
     game::Human* bystander = human("civil");
     game::Human* target = human("target");
 

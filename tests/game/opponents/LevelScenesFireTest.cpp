@@ -305,6 +305,11 @@ TEST_P(LevelScenesFireTest, EveryArmedOpponentFiresWithinItsPauseAfterTheAlarm) 
         if (shooter.killedWhileHeld) {
             continue;
         }
+        if (const game::Human* human = shooter.human.get();
+            human != nullptr && human->humanBanditType == game::Human::HumanBanditType::target &&
+            (human->TargetInEscape() || controller->LoseEscape())) {
+            continue; // a target that runs for its escape zone flees instead of fighting
+        }
         ASSERT_GE(shooter.joinedAt, 0.0) << "never joined the fight";
         if (shooter.poses) {
             EXPECT_TRUE(shooter.shots.empty()) << "a poser, or at a hide point, yet it fired";
