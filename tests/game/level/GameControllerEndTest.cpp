@@ -325,7 +325,7 @@ TEST_F(GameControllerEndTest, RestartShowsAnInterstitialFromLevelFourOnly) {
         analytics.clear();
 
         controller.restart(true);
-        EXPECT_EQ(adServices.mediation->shown().size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(services.mediation->shown().size(), c.shown ? 1u : 0u);
         EXPECT_EQ(analytics.named("video_ads_started").size(), c.shown ? 1u : 0u);
         if (!c.shown) {
             continue;

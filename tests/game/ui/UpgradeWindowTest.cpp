@@ -78,8 +78,8 @@ TEST_F(UpgradeWindowTest, TheExtraBulletAdGivesOneBulletShowsItAndCannotBeBought
     ASSERT_TRUE(runUntil([] { return !shown("UPDATE_windows/BulletPanel/Bullet/LOCK"); }, 5.0f))
         << "the offer stays locked while no rewarded ad is loaded";
 
-    ads.mediation->scriptShow(sdk::AdFormat::Rewarded, sdk::ShowScript::rewardThenHidden());
-    const std::size_t shows = ads.mediation->shown().size();
+    services.mediation->scriptShow(sdk::AdFormat::Rewarded, sdk::ShowScript::rewardThenHidden());
+    const std::size_t shows = services.mediation->shown().size();
     const engine::ui::ClickResult press = click(kBulletButton);
     ASSERT_TRUE(press) << press.describe();
     ASSERT_TRUE(runUntil([] { return !shown(kBulletButton); }, 2.0f)) << "the paid offer hides its button";
@@ -95,7 +95,7 @@ TEST_F(UpgradeWindowTest, TheExtraBulletAdGivesOneBulletShowsItAndCannotBeBought
     EXPECT_FALSE(click(kBulletButton));
     window().showAdsBullet();
     engine->runSeconds(1.0f);
-    EXPECT_EQ(ads.mediation->shown().size(), shows + 1);
+    EXPECT_EQ(services.mediation->shown().size(), shows + 1);
     EXPECT_EQ(controller().BulletRifl(), magazine + 1);
 
     ASSERT_TRUE(click("UPDATE_windows/CLOSE_Button"));
