@@ -47,6 +47,7 @@ private:
     bool playing_ = false;
     LevelReport report_;
     int moneyAtStart_ = 0;
+    std::vector<std::string> prizesAtStart_; // the gift box's prize queue when the try began
     double startTime_ = 0.0;
     std::optional<double> outcomeTime_;
     bool won_ = false;
