@@ -137,6 +137,8 @@ void Autopilot::resetLevel() {
     winFrames_ = 0;
     loseFrames_ = 0;
     adClaimTried_ = false;
+    bundleTakeTried_ = false;
+    bundleFrames_ = 0;
     continueTried_ = false;
     givenUp_.clear();
 }
@@ -285,6 +287,22 @@ bool Autopilot::handleWin(const game::MainUI& ui) {
         return true;
     }
     const std::string base = pathOf(*ui.winWindows.get());
+    // A full gift box: take the bundle when its ad is ready (the lock covers the take button until then), else
+    // decline it; the claim waits for the answer.
+    for (const char* name : {"FillWindows", "FillWindows_notSkin"}) {
+        const engine::Transform* bundle = ui.winWindows->transform().find(name);
+        if (bundle == nullptr || !bundle->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        // Until it fades out (after the bird, or after the decline) the window covers the claim.
+        ++bundleFrames_;
+        if (!bundleTakeTried_ && tap(base + "/" + name + "/CLAIM_AD_Button")) {
+            bundleTakeTried_ = true;
+        } else if (bundleFrames_ > kWindowSettleFrames + 2 * kAdPatienceFrames) {
+            static_cast<void>(tap(base + "/" + name + "/CLAIM_NO_AD_Button"));
+        }
+        return true;
+    }
     const std::string withAd = base + "/CLAIM_AD_Button";
     const std::string plain = base + "/CLAIM_NO_AD_Button";
     // The multiplied claim when its ad is ready; a greyed button answers NotInteractable and nothing happens.

@@ -117,6 +117,8 @@ private:
     int consentFrames_ = 0;
     std::optional<float> startPitch_; // the aiming head's pitch when the level came up
     bool adClaimTried_ = false;
+    bool bundleTakeTried_ = false; // the gift box's take button was pressed
+    int bundleFrames_ = 0;
     bool continueTried_ = false;
     std::vector<std::string> taps_;
     // Opponents given up on, with the frame from which they may be tried again.

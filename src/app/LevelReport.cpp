@@ -12,7 +12,8 @@ std::string LevelReport::line() const {
            " reward=" + std::to_string(reward) + " spent=" + std::to_string(spent) + " money=" + std::to_string(money) +
            " continues=" + std::to_string(continues) + " cause=" + cause + " seconds=" + std::to_string(tenths / 10) +
            "." + std::to_string(tenths % 10) + " shots=" + std::to_string(shots) + " hits=" + std::to_string(hits) +
-           " head_shots=" + std::to_string(headShots) + " kills=" + std::to_string(kills);
+           " head_shots=" + std::to_string(headShots) + " kills=" + std::to_string(kills) +
+           (prize.empty() ? std::string() : " prize=" + prize);
 }
 
 } // namespace app

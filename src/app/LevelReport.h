@@ -20,8 +20,10 @@ struct LevelReport {
     int hits = 0; // shots that took hit points from an opponent
     int headShots = 0;
     int kills = 0;
+    std::string prize; // the gift box's prize taken in this try ("skin,1"); empty when none
 
-    // key=value pairs in a fixed order; seconds with one decimal and "." whatever the locale.
+    // key=value pairs in a fixed order, "prize=" last and only when one was taken; seconds with one decimal and "."
+    // whatever the locale.
     [[nodiscard]] std::string line() const;
 };
 

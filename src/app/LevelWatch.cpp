@@ -83,6 +83,7 @@ void LevelWatch::begin(game::GameController& controller) {
     report_.type = typeName(controller.gameType);
     report_.money = controller.Money();
     lastMoney_ = controller.Money();
+    prizesAtStart_ = controller.QueueBandle();
     startTime_ = engine::Time::timeAsDouble();
     outcomeTime_.reset();
     won_ = false;
@@ -170,6 +171,12 @@ LevelReport LevelWatch::finish(const std::string& result) {
     const auto loaded = game::ProgressFile::read<game::Save>(game::ProgressFile::savePath(dataFolder_));
     if (loaded.status == game::ProgressFile::Status::Read) {
         countMoney(loaded.record.money);
+        // The gift box hands out the head of its queue; a queue one shorter than at the start is a prize taken.
+        const std::vector<std::string>& prizes =
+            loaded.record.queueBandle ? *loaded.record.queueBandle : std::vector<std::string>{};
+        if (!prizesAtStart_.empty() && prizes.size() + 1 == prizesAtStart_.size()) {
+            report.prize = prizesAtStart_.front();
+        }
     }
     report.reward = report_.reward;
     report.spent = report_.spent;

@@ -48,7 +48,8 @@ private:
     engine::Ref<game::GameController> controller_;
     bool playing_ = false;
     LevelReport report_;
-    int lastMoney_ = 0; // money as last seen: a rise is the level's pay, a fall is spending
+    int lastMoney_ = 0;                      // money as last seen: a rise is the level's pay, a fall is spending
+    std::vector<std::string> prizesAtStart_; // the gift box's prize queue when the try began
     double startTime_ = 0.0;
     std::optional<double> outcomeTime_;
     bool won_ = false;

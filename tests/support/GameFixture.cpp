@@ -23,12 +23,12 @@ void GameFixture::stopEngine() {
     }
 }
 
-void GameFixture::installLocalAds() {
+void GameFixture::installLocalAds(sdk::AdBehaviour behaviour) {
     const sdk::ServiceSettings::Loaded loaded =
         sdk::ServiceSettings::load(contentDir() / sdk::ServiceSettings::FileName);
     ASSERT_TRUE(loaded.settings) << loaded.error;
     settings = *loaded.settings;
-    services = sdk::LocalAdServices::install(settings, sdk::AdBehaviour{});
+    services = sdk::LocalAdServices::install(settings, behaviour);
     adsInstalled_ = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "sdk/AdBehaviour.h"
 #include "sdk/LocalServices.h"
 #include "sdk/ServiceSettings.h"
 
@@ -32,8 +33,9 @@ protected:
     // Ends the engine, then removes the local ad SDKs if this test installed them.
     void stopEngine();
 
-    // The local ad SDKs over the shipped service settings; every load fills unless a test scripts otherwise.
-    void installLocalAds();
+    // The local ad SDKs over the shipped service settings; every load fills unless a test scripts otherwise or
+    // passes another behaviour.
+    void installLocalAds(sdk::AdBehaviour behaviour = sdk::AdBehaviour{});
 
     // Steps frames until the condition holds; false after `seconds` of frames without it.
     template <class Condition> bool runUntil(Condition&& condition, float seconds) {

@@ -13,9 +13,11 @@
 #include "game/level/GameController.h"
 #include "game/level/MyDebug.h"
 #include "game/level/StaticSetting.h"
+#include "game/services/MaxAds.h"
 #include "game/ui/AimUI.h"
 #include "game/ui/ArrowsUI.h"
 #include "game/ui/UpdateUI.h"
+#include "game/ui/VictoryUI.h"
 
 #include <algorithm>
 #include <utility>
@@ -219,7 +221,42 @@ void MainUI::bulletAdsComplite() {
     upgrades->setBulletComplited();
 }
 
-void MainUI::FillAdsComplited() {}
+VictoryUI* MainUI::giftBox() const {
+    const engine::GameObject* window = winWindows.get();
+    return window != nullptr ? window->getComponent<VictoryUI>() : nullptr;
+}
+
+void MainUI::showFillAds() {
+    if (MaxAds* ads = EntitiesLocator::Instance().maxAds.get()) {
+        static_cast<void>(ads->showAdsBundle());
+    }
+    if (VictoryUI* box = giftBox()) {
+        box->refreshButtonAds();
+    }
+}
+
+void MainUI::FillAdsComplited() {
+    VictoryUI* box = giftBox();
+    if (box == nullptr || !box->BundleOpen()) {
+        MyDebug::Log("Bundle reward with no bundle offered; nothing granted");
+        return;
+    }
+    UnblockButtonFilledConteyner();
+    box->birdEnabled();
+}
+
+void MainUI::fillCancel() {
+    if (_fillCanceled) {
+        return;
+    }
+    VictoryUI* box = giftBox();
+    if (box == nullptr || !box->BundleOpen()) {
+        return;
+    }
+    _fillCanceled = true;
+    UnblockButtonFilledConteyner();
+    box->cancelBandle();
+}
 
 void MainUI::describe(engine::ComponentDescriptor& descriptor) {
     descriptor.field("scope", &MainUI::scope)
@@ -244,8 +281,11 @@ void MainUI::describe(engine::ComponentDescriptor& descriptor) {
         .method("disableBar", &MainUI::disableBar)
         .method("chechInternetAgeen", &MainUI::chechInternetAgeen)
         .method("ShowObject", &MainUI::ShowObject)
-        .method("HideObject", &MainUI::HideObject);
+        .method("HideObject", &MainUI::HideObject)
+        .method("showFillAds", &MainUI::showFillAds)
+        .method("fillCancel", &MainUI::fillCancel);
     describeWindows(descriptor);
+    describeShop(descriptor);
 }
 
 REGISTER_COMPONENT(MainUI);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Text.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ namespace game {
 class AimUI;
 class GameController;
 class Human;
+class VictoryUI;
 
 // The level canvas controller ("Canvas"). It finds its widgets by child name when it is created and offers the
 // HUD operations the controller, the hero, the aim rig and the opponents call, and the level's windows: win and
@@ -74,8 +77,30 @@ public:
     void setMoneyGiftAds(int amount);
     // The extra-bullet ad paid (the controller has raised the magazine): the upgrade window shows it.
     void bulletAdsComplite();
-    // The gift box's bundle ad paid. The gift box takes it once it is on the level; until then nothing changes.
+    // The gift box's bundle: the take button asks for the ad; the paid ad grants the bundle and frees the claim;
+    // the decline (once per level) frees the claim and moves the prize to the end of the queue.
+    void showFillAds();
     void FillAdsComplited();
+    void fillCancel();
+
+    // --- Settings, rate window, shop frame, free money (MainUIShop.cpp) ---------------------------------------------
+    void showSettingUI();
+    void hideSettingUI();
+    // The switches flip their flag, save it and redraw their look.
+    void setMusic();
+    void setVibro();
+    void goToGDPR();
+    void goToGDPTerm();
+    // Lights stars 1..star of the rate window.
+    void clickStarRate(int star);
+    // The rate window's answers, once per window: the lit stars, or the close.
+    void rateClick();
+    void rateClose();
+    // The shop window fades in and pauses the level; the close fades it out and switches it off at the end.
+    void openShop();
+    void closeShop();
+    [[nodiscard]] bool ShopOpen() const;
+    void showAdsFreeMoney();
 
     // --- Level screen start-up, money label, win and lose windows (MainUIWindows.cpp) ------------------------------
     void Start() override;
@@ -132,14 +157,16 @@ public:
     engine::Ref<AimUI> mainAim;
     engine::Ref<engine::GameObject> hitBar;
     engine::Ref<engine::GameObject> arrows;
-    engine::Ref<engine::GameObject> updateWindows;          // the upgrade window (its UpdateUI)
-    engine::Ref<engine::GameObject> moneyContainer;         // the win window's reward coins (CoinUi)
-    std::vector<engine::Ref<engine::GameObject>> worldCont; // win window decoration per world 0..4
-    std::string contractWord = "CONTRACT";                  // the contract label's word, in the scene's language
+    engine::Ref<engine::GameObject> updateWindows;               // the upgrade window (its UpdateUI)
+    engine::Ref<engine::GameObject> moneyContainer;              // the win window's reward coins (CoinUi)
+    std::vector<engine::Ref<engine::GameObject>> worldCont;      // win window decoration per world 0..4
+    std::string contractWord = "CONTRACT";                       // the contract label's word, in the scene's language
+    std::string policyPage = "https://sagebrush.example/policy"; // the maker's policy page
 
 private:
     void enableImage(const char* pathUnderShotWindows);
     [[nodiscard]] engine::GameObject* canvasChild(const std::string& path) const;
+    [[nodiscard]] VictoryUI* giftBox() const;
 
     engine::Ref<GameController> _gc;
     engine::Ref<engine::GameObject> _noInternetWindows;
@@ -150,6 +177,8 @@ private:
     // Level screen and windows (MainUIWindows.cpp).
     void awakeWindows();
     static void describeWindows(engine::ComponentDescriptor& descriptor);
+    static void describeShop(engine::ComponentDescriptor& descriptor);
+    void refreshSettingSwitches() const;
     void openWinWindow();
     void setWindowText(const char* path, const std::string& text) const;
     void requestContinue(const char* window);
@@ -184,6 +213,9 @@ private:
     bool _winWindowRequested = false;
     bool _claimStarted = false; // the claim ran: buttons go, the money counts, nothing claims again
     bool _updateWindowClosed = false;
+    bool _fillCanceled = false;
+    bool _rateAnswered = false;
+    std::shared_ptr<engine::Connection> _shopCloseHandler; // the pending close's completion handler
 };
 
 } // namespace game

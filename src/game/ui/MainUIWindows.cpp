@@ -164,11 +164,6 @@ void MainUI::setMoneyUI() {
     }
 }
 
-void MainUI::checkAttapmtShop() {
-    // The face shop decides whether anything is affordable; until it is on the level, nothing is flagged.
-    setActive(_attention_shop, false);
-}
-
 // --- Counting money label ----------------------------------------------------------------------------------------
 
 void MainUI::spendMoneyUI(int amount) {
