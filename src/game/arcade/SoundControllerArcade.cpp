@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "game/level/SoundControll.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ void SoundControllerArcade::playSound(std::string_view names, float val, float t
         startRoutine(playLater(engine::Ref<engine::AudioSource>(source), clip, val, timeWait, spatial));
         return;
     }
-    play(source, clip, val, spatial);
+    SoundControll::play(source, clip, val, spatial, 1.0f);
 }
 
 engine::Routine SoundControllerArcade::playLater(engine::Ref<engine::AudioSource> source,
@@ -58,24 +59,8 @@ engine::Routine SoundControllerArcade::playLater(engine::Ref<engine::AudioSource
                                                  float timeWait, bool spatial) {
     co_await engine::Wait{timeWait};
     if (engine::AudioSource* live = source.get(); live != nullptr && !live->isDestroyPending()) {
-        play(*live, clip, val, spatial);
+        SoundControll::play(*live, clip, val, spatial, 1.0f);
     }
-}
-
-void SoundControllerArcade::play(engine::AudioSource& source, const std::shared_ptr<const engine::AudioClip>& clip,
-                                 float val, bool spatial) {
-    source.setClip(clip);
-    source.loop = false;
-    if (spatial) {
-        source.rolloffMode = engine::AudioRolloffMode::Linear;
-        source.minDistance = 1.0f;
-        source.maxDistance = 100.0f;
-        source.spatialBlend = 1.0f;
-    } else {
-        source.volume = val;
-    }
-    source.play();
-    engine::destroy(source, clip->length());
 }
 
 void SoundControllerArcade::describe(engine::ComponentDescriptor& descriptor) {

@@ -55,8 +55,6 @@ public:
 
 private:
     std::shared_ptr<const engine::AudioClip> load(std::string_view name);
-    static void play(engine::AudioSource& source, const std::shared_ptr<const engine::AudioClip>& clip, float val,
-                     bool spatial);
     engine::Routine playLater(engine::Ref<engine::AudioSource> source, std::shared_ptr<const engine::AudioClip> clip,
                               float val, float timeWait, bool spatial);
 

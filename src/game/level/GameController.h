@@ -7,6 +7,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/anim/Tween.h"
+#include "game/level/StaticSetting.h"
 #include "game/save/Save.h"
 #include "game/save/SaveArcade.h"
 
@@ -47,7 +48,7 @@ public:
     enum class GameTypes { Sniper = 0, Bonus = 1, Gatling = 2, Cannon = 3, Pistol = 4, SlowBullet = 5 };
 
     // One analytics parameter value; the funnel sends it as text.
-    using EventValue = std::variant<std::string, std::int64_t, double>;
+    using EventValue = StaticSetting::EventValue;
     // Parameters in the order they are sent.
     using EventParams = std::vector<std::pair<std::string, EventValue>>;
 

@@ -17,19 +17,6 @@
 namespace game {
 namespace {
 
-std::string textOf(const GameController::EventValue& value) {
-    if (const std::string* text = std::get_if<std::string>(&value)) {
-        return *text;
-    }
-    if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
-        return std::to_string(*number);
-    }
-    // Shortest text that reads back to the same value, always with "." whatever the locale.
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::get<double>(value));
-    return std::string(buffer.data(), result.ptr);
-}
-
 std::int64_t number(int value) {
     return static_cast<std::int64_t>(value);
 }
@@ -42,7 +29,7 @@ void GameController::SendEvent(std::string_view event_name, const EventParams& d
         std::vector<sdk::AnalyticsParameter> parameters;
         parameters.reserve(dict.size());
         for (const auto& [key, value] : dict) {
-            std::string text = textOf(value);
+            std::string text = StaticSetting::eventText(value);
             MyDebug::Log("SendEvent " + std::string(event_name) + " Key:" + key + " Value:" + text);
             parameters.emplace_back(key, std::move(text));
         }

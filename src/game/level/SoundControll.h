@@ -60,9 +60,12 @@ public:
     // Loads from the manifest (how many times a path was looked up there; tests check the cache).
     [[nodiscard]] int manifestLoads() const noexcept { return manifestLoads_; }
 
-private:
+    // Starts a clip once on a fresh source and destroys the source when the clip ends; spatial sounds keep their
+    // volume and fall off linearly to 100 units. The arcade's sound player starts its clips the same way.
     static void play(engine::AudioSource& source, const std::shared_ptr<const engine::AudioClip>& clip, float val,
                      bool spatial, float pitch);
+
+private:
     engine::Routine playLater(engine::Ref<engine::AudioSource> source, std::shared_ptr<const engine::AudioClip> clip,
                               float val, float timeWait, bool spatial, float pitch);
 

@@ -129,6 +129,8 @@ public:
     // One parameter value, sent as text; the same kinds as the level controller's funnel.
     using EventValue = std::variant<std::string, std::int64_t, double>;
     using EventParams = std::vector<std::pair<std::string, EventValue>>;
+    // The text an analytics value is sent as: shortest round-trip form for doubles, "." whatever the locale.
+    [[nodiscard]] static std::string eventText(const EventValue& value);
 
     // The funnel of the arcade and of its ads: the caller's parameters, then "level_count" (unless given),
     // "soft_balance" and "payer" from whichever progress record is live (the level controller's, else the arcade

@@ -14,19 +14,6 @@
 namespace game {
 namespace {
 
-std::string textOf(const StaticSetting::EventValue& value) {
-    if (const std::string* text = std::get_if<std::string>(&value)) {
-        return *text;
-    }
-    if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
-        return std::to_string(*number);
-    }
-    // Shortest text that reads back to the same value, always with "." whatever the locale.
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::get<double>(value));
-    return std::string(buffer.data(), result.ptr);
-}
-
 // The progress record of the mode that runs; nullptr between scenes.
 const Save* liveRecord() {
     if (GameController* level = GameController::gameController.get()) {
@@ -50,6 +37,19 @@ void logToService(std::string_view eventName, const std::vector<sdk::AnalyticsPa
 
 } // namespace
 
+std::string StaticSetting::eventText(const EventValue& value) {
+    if (const std::string* text = std::get_if<std::string>(&value)) {
+        return *text;
+    }
+    if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
+        return std::to_string(*number);
+    }
+    // Shortest text that reads back to the same value, always with "." whatever the locale.
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::get<double>(value));
+    return std::string(buffer.data(), result.ptr);
+}
+
 void StaticSetting::SendEvent(std::string_view event_name, const EventParams& dict, bool /*isLevelSend*/) {
     EventParams all = dict;
     if (const Save* record = liveRecord()) {
@@ -64,7 +64,7 @@ void StaticSetting::SendEvent(std::string_view event_name, const EventParams& di
     std::vector<sdk::AnalyticsParameter> parameters;
     parameters.reserve(all.size());
     for (const auto& [key, value] : all) {
-        std::string text = textOf(value);
+        std::string text = eventText(value);
         MyDebug::Log("SendEvent " + std::string(event_name) + " Key:" + key + " Value:" + text);
         parameters.emplace_back(key, std::move(text));
     }
