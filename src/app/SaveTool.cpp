@@ -1,10 +1,12 @@
 #include "app/SaveTool.h"
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataFolderLock.h"
 #include "engine/DataFile.h"
 #include "game/save/ProgressFile.h"
 #include "game/save/RecordCodec.h"
@@ -23,7 +25,8 @@ constexpr std::string_view Help = R"(usage: sagebrush save show FILE | sagebrush
 
   show FILE               print a progress file (sniper_relase or arcede_relase, either record) as JSON on stdout
   write FILE.json OUT     write the record in FILE.json (as show prints it; "$record" names it, members left
-                          out take their defaults) to the progress file OUT, replacing it whole
+                          out take their defaults) to the progress file OUT, replacing it whole; refused
+                          while a game runs on OUT's data folder
   --help                  print this text
 
 A file that cannot be read, or JSON that is not a record, gets one line on stderr and exit status 2, and
@@ -121,6 +124,19 @@ int write(const std::string& jsonFile, const std::string& outFile, std::ostream&
     }
     if (!encoded.ok()) {
         return refuse(err, jsonFile + ": the record cannot be written: " + encoded.error);
+    }
+    // A folder a game has run on holds its lock file; a game running there now would write its own progress
+    // over ours, or read ours half-way through its run, so the folder is taken for the write.
+    const std::filesystem::path parent = std::filesystem::path(outFile).parent_path();
+    const std::filesystem::path folder = parent.empty() ? std::filesystem::path(".") : parent;
+    std::optional<DataFolderLock> held;
+    std::error_code unknown;
+    if (std::filesystem::exists(std::filesystem::symlink_status(folder / DataFolderLock::FileName, unknown))) {
+        DataFolderLock::Taken taken = DataFolderLock::take(folder);
+        if (!taken.lock) {
+            return refuse(err, outFile + ": not written: the folder is " + taken.error);
+        }
+        held = std::move(taken.lock);
     }
     const std::string error = game::ProgressFile::writeBytes(outFile, encoded.bytes);
     if (!error.empty()) {

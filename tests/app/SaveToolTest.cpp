@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/DataFolderLock.h"
 #include "game/save/ProgressFile.h"
 #include "game/save/Save.h"
 #include "game/save/SaveArcade.h"
@@ -221,6 +222,27 @@ TEST(SaveTool, WriteNeverGoesThroughALinkBesideTheOutput) {
     std::ifstream victim(elsewhere.path() / "victim");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), std::istreambuf_iterator<char>()), "kept");
     EXPECT_EQ(game::Save::decode(bytesOf(dir.path() / "OUT")).value->money, 5);
+}
+
+TEST(SaveTool, WriteWaitsForNoGameHoldingTheDataFolder) {
+    sagebrush::test::TempDir dir;
+    putText(dir.path() / "s.json", R"({"$record": "Save", "money": 5})");
+    const fs::path out = dir.path() / "sniper_relase";
+    putText(out, "the running game's");
+    {
+        // A game running on the folder holds its lock for the whole run.
+        auto game = app::DataFolderLock::take(dir.path());
+        ASSERT_TRUE(game.lock) << game.error;
+        const ToolRun r = run({"write", (dir.path() / "s.json").string(), out.string()});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("in use by another sagebrush"), std::string::npos) << r.err;
+        std::ifstream kept(out);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
+                  "the running game's");
+    }
+    // Once the game has ended, the folder is free again.
+    ASSERT_EQ(run({"write", (dir.path() / "s.json").string(), out.string()}).code, 0);
+    EXPECT_EQ(game::Save::decode(bytesOf(out)).value->money, 5);
 }
 
 TEST(SaveTool, UnreadableFilesAndBadArgumentsExitTwo) {
