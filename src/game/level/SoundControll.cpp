@@ -13,7 +13,6 @@ void SoundControll::Awake() {
     sound = engine::Ref<SoundControll>(this);
     engine::AudioListener::setVolume(volume);
     for (const char* path : PreloadedClips) {
-        ++manifestLoads_;
         _allSound[path] = engine::AudioClip::load(path);
     }
 }
@@ -27,7 +26,6 @@ void SoundControll::playSound(std::string_view names, float val, float timeWait,
                               float pitch) {
     std::shared_ptr<const engine::AudioClip> clip = getClip(names);
     if (!clip) {
-        ++manifestLoads_;
         clip = engine::AudioClip::load(names);
         _allSound[std::string(names)] = clip;
     }

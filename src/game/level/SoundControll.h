@@ -57,8 +57,6 @@ public:
         "sound/Gatling/Aim_start",
         "sound/Cannon/Shoot_canon_2",
     };
-    // Loads from the manifest (how many times a path was looked up there; tests check the cache).
-    [[nodiscard]] int manifestLoads() const noexcept { return manifestLoads_; }
 
     // Starts a clip once on a fresh source and destroys the source when the clip ends; spatial sounds keep their
     // volume and fall off linearly to 100 units. The arcade's sound player starts its clips the same way.
@@ -70,7 +68,6 @@ private:
                               float val, float timeWait, bool spatial, float pitch);
 
     std::unordered_map<std::string, std::shared_ptr<const engine::AudioClip>> _allSound;
-    int manifestLoads_ = 0;
 };
 
 } // namespace game

@@ -21,13 +21,16 @@ protected:
 TEST_F(SoundControllTest, PreloadsItsClipsAndLoadsANewPathOnce) {
     game::SoundControll& player = makePlayer();
     EXPECT_EQ(game::SoundControll::sound.get(), &player);
-    EXPECT_NE(player.getClip("sound/Cannon/Shoot_canon_2"), nullptr);
-    const int preloaded = player.manifestLoads();
-    EXPECT_EQ(preloaded, 17);
+    for (const char* path : game::SoundControll::PreloadedClips) {
+        EXPECT_NE(player.getClip(path), nullptr) << path;
+    }
+    EXPECT_EQ(player.getClip("sound/other/win"), nullptr);
     player.playSound("sound/other/win", 1.0f, 0.0f, nullptr, 1.0f);
+    const auto cached = player.getClip("sound/other/win");
+    ASSERT_NE(cached, nullptr);
     player.playSound("sound/other/win", 1.0f, 0.0f, nullptr, 1.0f);
-    EXPECT_EQ(player.manifestLoads(), preloaded + 1);
-    EXPECT_EQ(sourcesOn(player.gameObject()), 2); // overlapping plays get a source each
+    EXPECT_EQ(player.getClip("sound/other/win"), cached); // the second play found it kept
+    EXPECT_EQ(sourcesOn(player.gameObject()), 2);         // overlapping plays get a source each
 }
 
 TEST_F(SoundControllTest, SourceIsRemovedAfterTheClipAnd3DSettingsApply) {
