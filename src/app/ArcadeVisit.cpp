@@ -9,10 +9,13 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/PointerActions.h"
 #include "game/arcade/ArcadeGameController.h"
+#include "game/arcade/BuildingConstruction.h"
 #include "game/arcade/FloatingStick.h"
 #include "game/arcade/HeroControllerArcade.h"
+#include "game/arcade/QuestController.h"
 #include "game/arcade/ResursController.h"
 #include "game/arcade/ResursPart.h"
+#include "game/arcade/StayersOrGateBuilding.h"
 #include "game/level/GameController.h"
 #include "game/level/StaticSetting.h"
 #include "game/save/ProgressFile.h"
@@ -30,8 +33,12 @@ namespace {
 constexpr int kFinger = 0;
 constexpr const char* kEntryButton = "UI/Canvas/Button_to_arcade";
 constexpr const char* kContractButton = "UI/Canvas/Contract_btn";
+constexpr const char* kRewardButton = "UI/Canvas/Quest/Revard/Image";
+constexpr const char* kContractZone = "zones/ContractZone";
+constexpr const char* kQuestArrow = "QuestArrows/Arrow_default";
 constexpr float kStickPixels = 120.0f; // how far the finger drags from where it went down
 constexpr float kItemSearch = 14.0f;   // items farther than this are left for later
+constexpr double kContractCheckSeconds = 4.0;
 
 std::string tenths(double seconds) {
     const long long value = std::llround(std::max(seconds, 0.0) * 10.0);
@@ -82,13 +89,26 @@ bool ArcadeVisit::act() {
         if (controller == nullptr) {
             return true;
         }
-        if (engine::Time::timeAsDouble() - arcadeStart_ >= kVisitSeconds) {
+        // A quest's reward waits on its panel: take it, as a player taps it.
+        if (const engine::GameObject* reward = engine::ui::findByPath(kRewardButton);
+            reward != nullptr && reward->activeInHierarchy()) {
             lift();
-            if (engine::ui::click(kContractButton)) {
-                arcadeSeconds_ = engine::Time::timeAsDouble() - arcadeStart_;
-                phase_ = Phase::Leaving;
-                phaseStart_ = engine::Time::timeAsDouble();
-            }
+            (void)engine::ui::click(kRewardButton);
+            return true;
+        }
+        // The camera is showing a quest's target: the controls take no touch meanwhile.
+        if (controller->StopAllClickToUi()) {
+            lift();
+            return true;
+        }
+        const double elapsed = engine::Time::timeAsDouble() - arcadeStart_;
+        const bool timeUp = elapsed >= kVisitSeconds;
+        const game::QuestController* quests = game::QuestController::Instance.get();
+        const bool contractWanted =
+            quests != nullptr && quests->GetCurrentTypeQuest() == game::QuestData::QuestTypeEnum::COMPLITING_CONTRACT;
+        // A won level is counted a moment after the quest shows: leave for a contract once that has had its time.
+        if (timeUp || (contractWanted && elapsed > kContractCheckSeconds && !payableWork(*controller))) {
+            leave();
             return true;
         }
         walk(*controller);
@@ -98,6 +118,46 @@ bool ArcadeVisit::act() {
     return false;
 }
 
+void ArcadeVisit::leave() {
+    if (const engine::GameObject* button = engine::ui::findByPath(kContractButton);
+        button != nullptr && button->activeInHierarchy()) {
+        lift();
+        if (engine::ui::click(kContractButton)) {
+            arcadeSeconds_ = engine::Time::timeAsDouble() - arcadeStart_;
+            phase_ = Phase::Leaving;
+            phaseStart_ = engine::Time::timeAsDouble();
+        }
+        return;
+    }
+    // The button shows while the hero stands in the contract zone.
+    if (const engine::GameObject* zone = engine::ui::findByPath(kContractZone)) {
+        steer(flat(zone->transform().position()), 0.5f);
+    } else {
+        lift();
+    }
+}
+
+std::optional<glm::vec2> ArcadeVisit::payableWork(const game::ArcadeGameController& controller) const {
+    auto payable = [&controller](const std::vector<game::ResursData>& price) {
+        return std::any_of(price.begin(), price.end(), [&controller](const game::ResursData& entry) {
+            return entry.Count > 0 && controller.GetResurse(entry.ResursType) > 0;
+        });
+    };
+    for (const game::BuildingConstruction* site : engine::findObjectsOfType<game::BuildingConstruction>()) {
+        if (!site->IsComplited() && payable(site->ResursNeed())) {
+            return flat(site->transform().position());
+        }
+    }
+    for (const game::StayersOrGateBuilding* way : engine::findObjectsOfType<game::StayersOrGateBuilding>()) {
+        const engine::Transform* unpaid = way->transform().find("State_1");
+        if (!way->IsComplited() && unpaid != nullptr && unpaid->gameObject().activeInHierarchy() &&
+            payable(way->ResursNeed())) {
+            return flat(way->transform().position());
+        }
+    }
+    return std::nullopt;
+}
+
 void ArcadeVisit::walk(game::ArcadeGameController& controller) {
     const game::HeroControllerArcade* hero = game::HeroControllerArcade::instance.get();
     if (hero == nullptr) {
@@ -105,6 +165,11 @@ void ArcadeVisit::walk(game::ArcadeGameController& controller) {
         return;
     }
     const glm::vec2 here = flat(hero->transform().position());
+    // What the hero can pay for first: stand in its zone until it is paid or nothing more is held.
+    if (const std::optional<glm::vec2> site = payableWork(controller)) {
+        steer(*site, 0.8f);
+        return;
+    }
     std::optional<glm::vec2> goal;
     float reach = 0.5f;
     // Items on the ground first, while there is room for them (money always fits).
@@ -139,11 +204,36 @@ void ArcadeVisit::walk(game::ArcadeGameController& controller) {
             }
         }
     }
-    if (!goal || glm::distance(here, *goal) <= reach) {
+    // Else the quest's arrow, when it points somewhere to walk to.
+    if (!goal) {
+        if (const engine::GameObject* arrow = engine::ui::findByPath(kQuestArrow);
+            arrow != nullptr && arrow->activeInHierarchy()) {
+            const engine::Transform* mark = arrow->transform().find("Arrow");
+            if (mark == nullptr || mark->gameObject().activeSelf()) {
+                goal = flat(arrow->transform().position());
+                reach = 0.5f;
+            }
+        }
+    }
+    if (!goal) {
         lift(); // stand: the hero swings, picks up or waits
         return;
     }
-    const glm::vec2 direction = glm::normalize(*goal - here);
+    steer(*goal, reach);
+}
+
+void ArcadeVisit::steer(glm::vec2 goal, float reach) {
+    const game::HeroControllerArcade* hero = game::HeroControllerArcade::instance.get();
+    if (hero == nullptr) {
+        lift();
+        return;
+    }
+    const glm::vec2 here = flat(hero->transform().position());
+    if (glm::distance(here, goal) <= reach) {
+        lift(); // stand: the hero swings, picks up, pays or waits
+        return;
+    }
+    const glm::vec2 direction = glm::normalize(goal - here);
     const auto& config = engine::Engine::current().config();
     const glm::vec2 origin(static_cast<float>(config.screenWidth) * 0.5f,
                            static_cast<float>(config.screenHeight) * 0.25f);
@@ -248,7 +338,55 @@ std::string ArcadeVisit::visitLine(const std::string& result) const {
            " backpack=" + std::to_string(level(game::UpgrateType::BackPack)) +
            " speed=" + std::to_string(level(game::UpgrateType::Speed)) +
            " tools=" + std::to_string(level(game::UpgrateType::Tools)) +
-           " ads=" + std::to_string(adsWatchedSinceStart());
+           " ads=" + std::to_string(adsWatchedSinceStart()) + questFields(arcade);
+}
+
+std::string ArcadeVisit::questFields(const game::SaveArcade& arcade) {
+    auto text = [](const game::Text& value) { return value ? *value : std::string(); };
+    int done = 0;
+    std::string current = "none";
+    std::shared_ptr<game::QuestData> started;
+    std::shared_ptr<game::QuestData> open;
+    std::shared_ptr<game::QuestData> unrewarded;
+    if (arcade.Quests) {
+        for (const auto& quest : *arcade.Quests) {
+            if (!quest) {
+                continue;
+            }
+            done += quest->IsComplited && quest->isRewardTaked ? 1 : 0;
+            if (!unrewarded && quest->IsComplited && !quest->isRewardTaked) {
+                unrewarded = quest;
+            }
+            if (!started && quest->IsStarting && !quest->IsComplited) {
+                started = quest;
+            }
+            if (!open && !quest->IsComplited) {
+                open = quest;
+            }
+        }
+    }
+    // The quest the chain selects next time, by its own order.
+    if (const auto& next = unrewarded ? unrewarded : started ? started : open) {
+        current = text(next->Code);
+    }
+    std::string built;
+    if (arcade.Builds) {
+        for (const auto& entry : *arcade.Builds) {
+            if (!entry || !entry->IsBuilded) {
+                continue;
+            }
+            std::string name;
+            if (entry->BuildType == game::BuildSave::BuildTypeEnum::buildingConstrictor) {
+                name = text(entry->NameBuild);
+            } else if (entry->BuildType == game::BuildSave::BuildTypeEnum::stayerOrGate) {
+                name = text(entry->Name);
+            }
+            if (!name.empty()) {
+                built += (built.empty() ? "" : ",") + name;
+            }
+        }
+    }
+    return " quests_done=" + std::to_string(done) + " quest=" + current + " built=" + (built.empty() ? "none" : built);
 }
 
 void ArcadeVisit::press(glm::vec2 screen) {

@@ -11,14 +11,17 @@
 namespace game {
 class ArcadeGameController;
 class GameController;
+struct SaveArcade;
 } // namespace game
 
 namespace app {
 
 // Takes the player into the arcade after every K-th claimed win and plays a visit there, acting as a person does:
-// a tap on the level screen's arcade button before the first shot, one finger on the floating stick to walk to
-// items lying on the ground and to nodes whose tool the hero owns, and, once the visit's game-time is up, a tap
-// on the contract button that leads back. It reads the scene only to decide where to walk.
+// a tap on the level screen's arcade button before the first shot, then one finger on the floating stick to stand in
+// the zones of construction sites, stairs and gates it can pay, to walk after the quest arrow, to items lying on the
+// ground and to nodes whose tool the hero owns, and taps on quest rewards. It leaves through the contract zone (the
+// button there leads back) when the quest asks for a contract or the visit's game time is up. It reads the scene
+// only to decide where to walk.
 //
 // act() before every Engine::step(): true when it took the frame (the level autopilot then stays still).
 // afterFrame() after it: the line of a visit that ended with this frame.
@@ -44,6 +47,14 @@ private:
     enum class Phase { Playing, Entering, InArcade, Leaving };
 
     void walk(game::ArcadeGameController& controller);
+    // Walks to the contract zone and taps the contract button once it shows.
+    void leave();
+    // One finger on the stick toward a point on the ground; lifted within reach.
+    void steer(glm::vec2 goal, float reach);
+    // A construction site, stairs or gate with something owed that the ledger holds.
+    [[nodiscard]] std::optional<glm::vec2> payableWork(const game::ArcadeGameController& controller) const;
+    // quests_done, the current quest and the buildings built, from the arcade file.
+    [[nodiscard]] static std::string questFields(const game::SaveArcade& arcade);
     void press(glm::vec2 screen);
     void moveTo(glm::vec2 screen);
     void lift();

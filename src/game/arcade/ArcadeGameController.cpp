@@ -13,10 +13,17 @@
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/arcade/ArcadeMainUi.h"
 #include "game/arcade/ArcadeSetting.h"
+#include "game/arcade/BuildSpawner.h"
+#include "game/arcade/BuildingConstruction.h"
 #include "game/arcade/FloatingStick.h"
 #include "game/arcade/HeroControllerArcade.h"
+#include "game/arcade/IBuildEntry.h"
 #include "game/arcade/ISaveBuildData.h"
+#include "game/arcade/PlaceForBuild.h"
+#include "game/arcade/QuestController.h"
+#include "game/arcade/StayersOrGateBuilding.h"
 #include "game/level/GameController.h"
 #include "game/level/MyDebug.h"
 #include "game/level/StaticSetting.h"
@@ -103,7 +110,9 @@ void ArcadeGameController::Start() {
     _setting = ArcadeSetting::Instanse;
     _hc = HeroControllerArcade::instance;
     SetMaxCapacity();
+    LoadBuildData();
     SwichHeroAndSkin();
+    CheckOpenGateOrSrayrs();
     if (engine::GameObject* music = engine::GameObject::find("soundBack")) {
         backGraundMusic = engine::Ref<engine::AudioSource>(music->getComponent<engine::AudioSource>());
     }
@@ -170,10 +179,20 @@ void ArcadeGameController::CheckFirstLoad() {
     MyDebug::Log("CheckFirstLoad");
     const int m = _saveMainGame.money;
     int newMoney = m;
+    std::int64_t price = 500;
     if (m / 500 <= 0) {
         newMoney = 510;
-    } else if (m % 500 > 250) {
-        newMoney = saturate(static_cast<std::int64_t>(m) + 250);
+    } else {
+        price = static_cast<std::int64_t>(m / 500) * 500;
+        if (m % 500 > 250) {
+            newMoney = saturate(static_cast<std::int64_t>(m) + 250);
+            price += 500;
+        }
+    }
+    if (engine::GameObject* serif = buildChild("Place_serif")) {
+        if (auto* place = serif->getComponent<PlaceForBuild>()) {
+            place->SetPrice(saturate(price), ResursTypeEnum::mainMoney);
+        }
     }
     _saveMainGame.money = newMoney;
     // The ledger already holds m and gains the new money on top: the first visit's welcome, as designed.
@@ -267,7 +286,8 @@ void ArcadeGameController::SavaAllBuildData() {
 }
 
 void ArcadeGameController::SaveBuildData(const std::string& nameBuild, BuildSave::BuildTypeEnum type) {
-    const engine::GameObject* building = buildChild(nameBuild);
+    using Kind = BuildSave::BuildTypeEnum;
+    engine::GameObject* building = buildChild(nameBuild);
     std::vector<std::shared_ptr<BuildSave>>& builds = *_save.Builds;
     std::shared_ptr<BuildSave> found;
     for (const std::shared_ptr<BuildSave>& candidate : builds) {
@@ -277,26 +297,221 @@ void ArcadeGameController::SaveBuildData(const std::string& nameBuild, BuildSave
         }
     }
     if (!found) {
-        if (type != BuildSave::BuildTypeEnum::none) {
-            // The kinds with a station each make their entry through their own class.
+        switch (type) {
+        case Kind::none:
+        case Kind::autoResurs:
+        case Kind::prodaction:
+        case Kind::blackSmit:
+            found =
+                std::make_shared<BuildSave>(nameBuild, false, true, std::string(), std::string(), std::nullopt, type);
+            break;
+        case Kind::place:
+        case Kind::buildingConstrictor:
+            found =
+                std::make_shared<BuildSave>(nameBuild, false, false, std::string(), std::string(), std::nullopt, type);
+            break;
+        case Kind::stayerOrGate:
+            found =
+                std::make_shared<BuildSave>(nameBuild, true, false, std::string(), std::string(), std::nullopt, type);
+            break;
+        default:
             MyDebug::LogError("SaveBuildData: no entry kind " + std::to_string(static_cast<int>(type)) + " for " +
                               nameBuild);
             return;
         }
-        found = std::make_shared<BuildSave>(nameBuild, false, true, std::string(), std::string(), std::nullopt,
-                                            BuildSave::BuildTypeEnum::none);
         builds.push_back(found);
     }
-    // An existing entry keeps the kind it was made with.
-    if (found->BuildType == BuildSave::BuildTypeEnum::none) {
+    // An existing entry keeps the kind it was made with; places and stairs keep no pose.
+    if (building != nullptr && found->BuildType != Kind::place && found->BuildType != Kind::stayerOrGate) {
         found->Name = nameBuild;
-        if (building != nullptr) {
-            found->Rotation = tripleText(building->transform().localEulerAngles());
-            found->Position = tripleText(building->transform().position());
+        found->Rotation = tripleText(building->transform().localEulerAngles());
+        found->Position = tripleText(building->transform().position());
+    }
+    if (building != nullptr) {
+        for (const auto& component : building->components()) {
+            if (const auto* state = dynamic_cast<const IBuildEntry*>(component.get())) {
+                state->WriteBuildEntry(*found);
+                break;
+            }
         }
     }
     if (!refreshingBuilds_) {
         Save();
+    }
+}
+
+BuildSave::ResursList ArcadeGameController::CopyPrice(const std::vector<ResursData>& price) {
+    std::vector<std::shared_ptr<ResursDataSave>> copy;
+    copy.reserve(price.size());
+    for (const ResursData& entry : price) {
+        copy.push_back(std::make_shared<ResursDataSave>(entry.ResursType, entry.Count));
+    }
+    return copy;
+}
+
+PlaceForBuild* ArcadeGameController::placeOf(std::string_view name) const {
+    const std::string wanted = BuildSpawner::TemplateName(name);
+    const engine::GameObject* holder = _buildCont.get();
+    if (holder == nullptr) {
+        return nullptr;
+    }
+    for (engine::Transform* child : holder->transform().children()) {
+        if (!child->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        if (auto* place = child->gameObject().getComponent<PlaceForBuild>();
+            place != nullptr && place->NameCompliteBuild() == wanted) {
+            return place;
+        }
+    }
+    return nullptr;
+}
+
+glm::vec3 ArcadeGameController::GetPosBuild(std::string_view name) const {
+    const PlaceForBuild* place = placeOf(name);
+    if (place == nullptr) {
+        MyDebug::LogError("GetPosBuild: no place for " + std::string(name));
+        return glm::vec3(0.0f);
+    }
+    return place->transform().position();
+}
+
+glm::quat ArcadeGameController::GetEulerBuild(std::string_view name) const {
+    const PlaceForBuild* place = placeOf(name);
+    return place != nullptr ? place->transform().localRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void ArcadeGameController::LoadBuildData() {
+    using Kind = BuildSave::BuildTypeEnum;
+    engine::GameObject* holder = _buildCont.get();
+    if (holder == nullptr) {
+        return;
+    }
+    // A copy: spawning saves, and a save may add entries.
+    const std::vector<std::shared_ptr<BuildSave>> entries = *_save.Builds;
+    for (const std::shared_ptr<BuildSave>& entry : entries) {
+        if (!entry || !entry->Name) {
+            continue;
+        }
+        const std::string& name = *entry->Name;
+        if (engine::GameObject* object = buildChild(name)) {
+            if (auto* place = object->getComponent<PlaceForBuild>()) {
+                place->NameStroika(entry->NameStroika.value_or(std::string()));
+                place->NameCompliteBuild(entry->NameBuild.value_or(std::string()));
+                place->CanBuilding(entry->CanBuild);
+                place->IsBuilded(entry->IsBuilded);
+                if (entry->ResursNeed) {
+                    for (const std::shared_ptr<ResursDataSave>& price : *entry->ResursNeed) {
+                        if (price) {
+                            place->SetPrice(price->Val, price->Type);
+                        }
+                    }
+                }
+            }
+            continue; // stairs and gates restore themselves
+        }
+        engine::GameObject* spawned = nullptr;
+        switch (entry->BuildType) {
+        case Kind::buildingConstrictor: {
+            if (entry->IsBuilded) {
+                break; // its finished building has an entry of its own
+            }
+            const std::string finished = entry->NameBuild.value_or(std::string());
+            spawned = BuildSpawner::Spawn(BuildSpawner::TemplateName(entry->NameStroika.value_or(name)),
+                                          GetPosBuild(finished), GetEulerBuild(finished), &holder->transform());
+            if (spawned == nullptr) {
+                break;
+            }
+            spawned->transform().setLocalRotation(GetEulerBuild(finished));
+            std::vector<ResursData> price;
+            if (entry->ResursNeed) {
+                for (const std::shared_ptr<ResursDataSave>& owed : *entry->ResursNeed) {
+                    if (owed) {
+                        price.emplace_back(owed->Val, owed->Type);
+                    }
+                }
+            }
+            if (auto* site = spawned->getComponent<BuildingConstruction>()) {
+                site->SetData(std::make_shared<std::vector<ResursData>>(std::move(price)), finished);
+            }
+            break;
+        }
+        case Kind::none:
+        case Kind::autoResurs:
+        case Kind::prodaction:
+        case Kind::blackSmit:
+            spawned = BuildSpawner::Spawn(BuildSpawner::TemplateName(name), GetPosBuild(name), GetEulerBuild(name),
+                                          &holder->transform());
+            if (spawned != nullptr) {
+                spawned->transform().setLocalRotation(GetEulerBuild(name));
+            }
+            break;
+        default:
+            break;
+        }
+        if (spawned == nullptr) {
+            continue;
+        }
+        // The clone suffix of the entry's name comes back with the spawn, so the building keeps its key.
+        spawned->setName(name);
+        for (const auto& component : spawned->components()) {
+            if (auto* state = dynamic_cast<IBuildEntry*>(component.get())) {
+                state->ReadBuildEntry(*entry);
+                break;
+            }
+        }
+    }
+}
+
+void ArcadeGameController::OpenNextBuild(std::string_view complitedName) {
+    static constexpr std::pair<std::string_view, std::string_view> table[] = {
+        {"Build_seriff", "Place_serif"}, {"Build_Update", "Place_Update"}, {"Build_blcksmth", "Place_blcksmth"},
+        {"Building_mine", "Place_mine"}, {"Build_lumber", "Place_lumber"},
+    };
+    for (const auto& [building, placeName] : table) {
+        if (building != complitedName) {
+            continue;
+        }
+        if (engine::GameObject* object = buildChild(placeName)) {
+            if (auto* place = object->getComponent<PlaceForBuild>()) {
+                place->CanBuilding(true);
+            }
+        }
+        if (building == "Build_seriff") {
+            if (ArcadeMainUi* hud = ArcadeMainUi::Instanse.get()) {
+                hud->CheckOpenFight();
+            }
+        }
+        return;
+    }
+}
+
+void ArcadeGameController::CheckOpenGateOrSrayrs() {
+    QuestController* quests = QuestController::Instance.get();
+    if (quests != nullptr && quests->QuestIsComplited("OpenTemplateTraderAxe", false)) {
+        if (engine::GameObject* temp = buildChild("Temp")) {
+            temp->setActive(false);
+        }
+        return;
+    }
+    const engine::GameObject* holder = _buildCont.get();
+    if (holder == nullptr) {
+        return;
+    }
+    for (engine::Transform* child : holder->transform().children()) {
+        if (!child->gameObject().activeInHierarchy() ||
+            child->gameObject().getComponent<StayersOrGateBuilding>() == nullptr) {
+            continue;
+        }
+        if (engine::Transform* stage = child->find("State_1")) {
+            stage->gameObject().setActive(false);
+        }
+    }
+}
+
+void ArcadeGameController::refreshHud(bool money) const {
+    if (ArcadeMainUi* hud = ArcadeMainUi::Instanse.get()) {
+        hud->SetResursCountUi(money);
     }
 }
 
@@ -403,12 +618,15 @@ int ArcadeGameController::GetResurse(ResursTypeEnum type) const {
     return data != nullptr ? data->GetValue() : 0;
 }
 
-void ArcadeGameController::SetResurse(ResursTypeEnum type, int val, bool /*needUpdateUi*/) {
+void ArcadeGameController::SetResurse(ResursTypeEnum type, int val, bool needUpdateUi) {
     ResursData* data = entry(type);
     if (data == nullptr) {
         return;
     }
     data->AddValue(val);
+    if (needUpdateUi) {
+        refreshHud(true);
+    }
     if (type != ResursTypeEnum::arcadeMoney && type != ResursTypeEnum::mainMoney && !_save.NewResursPicked) {
         _save.NewResursPicked = true;
         _setResursForSave = SaveEveryAdds + 1;
@@ -420,12 +638,13 @@ void ArcadeGameController::SetResurse(ResursTypeEnum type, int val, bool /*needU
     }
 }
 
-void ArcadeGameController::SpendResurse(ResursTypeEnum type, int val, bool /*needShowMoneyUi*/, bool saveNeed) {
+void ArcadeGameController::SpendResurse(ResursTypeEnum type, int val, bool needShowMoneyUi, bool saveNeed) {
     ResursData* data = entry(type);
     if (data == nullptr) {
         return;
     }
     data->SpendValue(val);
+    refreshHud(needShowMoneyUi);
     if (saveNeed || _setResursForSave > SaveEveryAdds) {
         _setResursForSave = 0;
         Save();

@@ -10,6 +10,9 @@
 #include "game/save/Save.h"
 #include "game/save/SaveArcade.h"
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +28,7 @@ namespace game {
 
 class ArcadeSetting;
 class HeroControllerArcade;
+class PlaceForBuild;
 
 // The controller of the arcade scene "level_arcade_1". It reads the arcade file and the shooting mode's progress
 // file when its scene is created, keeps the resource ledger, runs the first visit, dresses the hero and writes
@@ -63,6 +67,19 @@ public:
     void SaveBuildData(const std::string& nameBuild, BuildSave::BuildTypeEnum type);
     // Every saveable building under "builds" refreshes its entry; one write follows.
     void SavaAllBuildData();
+    // Puts the saved buildings back: places take their saved state, unfinished sites and finished buildings are
+    // spawned again at their places.
+    void LoadBuildData();
+    // Opens the construction place of the named building; other names open nothing.
+    void OpenNextBuild(std::string_view complitedName);
+    // The world position and local rotation of the place whose finished building has the name (clone suffix
+    // ignored); the origin when the scene has none.
+    [[nodiscard]] glm::vec3 GetPosBuild(std::string_view name) const;
+    [[nodiscard]] glm::quat GetEulerBuild(std::string_view name) const;
+    // The stairs and gates can be paid only once the trader's axe quest is done; the first frame decides.
+    void CheckOpenGateOrSrayrs();
+    // A price as the file keeps it: one (kind, count) per entry, in order.
+    [[nodiscard]] static BuildSave::ResursList CopyPrice(const std::vector<ResursData>& price);
 
     // --- Shared services ----------------------------------------------------------------------------------------
     [[nodiscard]] bool BuildIsBuilded(std::string_view name, BuildSave::BuildTypeEnum type) const;
@@ -150,6 +167,8 @@ private:
     void writeArcade();
     void writeMain();
     [[nodiscard]] engine::GameObject* buildChild(std::string_view name) const;
+    [[nodiscard]] PlaceForBuild* placeOf(std::string_view name) const;
+    void refreshHud(bool money) const;
     [[nodiscard]] static bool mainMoneyKind(ResursTypeEnum type) noexcept { return type == ResursTypeEnum::mainMoney; }
 
     SaveArcade _save;

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/arcade/ArcadeGameController.h"
+#include "game/arcade/ArcadeMainUi.h"
 #include "game/arcade/ArcadeSetting.h"
 #include "game/arcade/FloatingStick.h"
 #include "game/arcade/ResursController.h"
@@ -104,7 +105,11 @@ bool HeroControllerArcade::BackPackIsFull(ResursTypeEnum type) const {
         return false;
     }
     const ArcadeGameController* controller = _gc ? _gc.get() : ArcadeGameController::Instance.get();
-    return controller != nullptr && controller->BackPackIsFull();
+    const bool full = controller != nullptr && controller->BackPackIsFull();
+    if (ArcadeMainUi* hud = ArcadeMainUi::Instanse.get()) {
+        hud->ShowOrHideInfoIsFullBack(full);
+    }
+    return full;
 }
 
 // --- Movement ----------------------------------------------------------------------------------------------------
@@ -162,6 +167,9 @@ void HeroControllerArcade::FixedUpdate() {
                 if (_heroState != HeroState::shoot && _heroState != HeroState::shootRun) {
                     const float t = std::clamp(engine::Time::fixedDelta() * _speedHero * 2.0f, 0.0f, 1.0f);
                     body->moveRotation(nlerp(transform().rotation(), lookRotation(direction), t));
+                }
+                if (ArcadeMainUi* hud = ArcadeMainUi::Instanse.get()) {
+                    hud->HideHelperArcade();
                 }
             }
         }

@@ -12,6 +12,7 @@
 #include "game/arcade/ArcadeGameController.h"
 #include "game/arcade/ArcadeSetting.h"
 #include "game/arcade/HeroControllerArcade.h"
+#include "game/arcade/QuestController.h"
 #include "game/arcade/ResursPartPools.h"
 #include "game/arcade/SoundControllerArcade.h"
 
@@ -138,6 +139,9 @@ engine::Routine ResursPart::flyToHero() {
     }
     if (ArcadeGameController* controller = _gc.get()) {
         controller->SetResurse(_resursType, 1, true);
+    }
+    if (QuestController* quests = QuestController::Instance.get()) {
+        quests->TrySetValue(QuestData::QuestTypeEnum::EXTRACT_RESURS, "", 1, ResursTypeEnum::none);
     }
     engine::GameObject& item = gameObject();
     const ResursTypeEnum type = _resursType;

@@ -66,6 +66,24 @@ protected:
     }
     [[nodiscard]] static game::HeroControllerArcade& hero() { return *game::HeroControllerArcade::instance.get(); }
 
+    // Runs frames until a camera flight to a quest target has given the controls back (at most a few seconds).
+    void waitForControls() {
+        for (int frame = 0; frame < 600; ++frame) {
+            const game::ArcadeGameController* controller = game::ArcadeGameController::Instance.get();
+            if (controller == nullptr || !controller->StopAllClickToUi()) {
+                return;
+            }
+            engine->step();
+        }
+    }
+    // Puts the hero down on a scene object's spot (a zone) and lets the triggers see him.
+    void standAt(std::string_view path, int frames = 3) {
+        const engine::GameObject* spot = engine::ui::findByPath(path);
+        ASSERT_NE(spot, nullptr) << path;
+        hero().transform().setPosition(spot->transform().position());
+        engine->runFrames(frames);
+    }
+
     // One finger on the stick area, dragged from its press point by offset pixels, for frames frames.
     void holdStick(glm::vec2 offset, int frames) {
         engine::InputSystem* input = engine::InputSystem::current();

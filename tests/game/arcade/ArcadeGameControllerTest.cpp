@@ -92,6 +92,8 @@ TEST_F(ArcadeGameControllerTest, LeavingReturnsToTheCurrentLevel) {
         startEngine();
         game::ArcadeGameController& controller = enterArcade();
         controller.SetResurse(ResursTypeEnum::wood, 3, true);
+        waitForControls();
+        standAt("zones/ContractZone");
         game::TimerForAds::state()._timer = 50.0f;
         ASSERT_TRUE(engine::ui::click("UI/Canvas/Contract_btn"));
         EXPECT_EQ(readArcade().Wood, 3) << "saved before the fade";

@@ -13,6 +13,7 @@ protected:
         ArcadeFixture::SetUp();
         writeArcade([](game::SaveArcade& record) { record.FirstLoad = false; });
         controller = &enterArcade();
+        waitForControls(); // the first quest's target is shown first
         camera = engine::GameObject::find("Main Camera")->getComponent<game::CameraFollow>();
         arrow = engine::GameObject::find("QuestArrows")->transform().find("Arrow_default");
         ASSERT_NE(camera, nullptr);

@@ -24,7 +24,10 @@ protected:
                 record.ToolsOpen = std::vector<Tool>{Tool::AXE};
             }
         });
-        return enterArcade();
+        game::ArcadeGameController& controller = enterArcade();
+        waitForControls();
+        waitForControls(); // the first quest's target is shown first
+        return controller;
     }
     [[nodiscard]] static game::ResursController& node(const char* name) {
         return *engine::GameObject::find(name)->getComponent<game::ResursController>();
@@ -144,6 +147,7 @@ TEST_F(ArcadeHeroFaceTest, FaceFollowsTheSelection) {
     writeMain([](game::Save& record) { record.currFace = 2; });
     writeArcade([](game::SaveArcade& record) { record.FirstLoad = false; });
     game::ArcadeGameController& controller = enterArcade();
+    waitForControls();
     const auto* face = hero().transform().find("Face")->gameObject().getComponent<engine::MeshRenderer>();
     const auto material = const_cast<engine::MeshRenderer*>(face)->material();
     ASSERT_NE(material, nullptr);
@@ -177,6 +181,7 @@ class ArcadeHeroShootingTest : public ArcadeFixture {};
 TEST_F(ArcadeHeroShootingTest, ShootsATargetInRange) {
     writeArcade([](game::SaveArcade& record) { record.FirstLoad = false; });
     enterArcade();
+    waitForControls();
     engine::GameObject* holder = engine::GameObject::find("ShootingTargets");
     ASSERT_NE(holder, nullptr);
     engine::GameObject& target = engine::GameObject::create("Bottle", &holder->transform());
