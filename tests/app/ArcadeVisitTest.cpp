@@ -95,6 +95,18 @@ TEST_F(ArcadeVisitTest, VisitsAfterEverySecondWinAndComesBack) {
     EXPECT_EQ(last.at("arcade_money"), std::to_string(file.ArcadeMoney));
     EXPECT_EQ(last.at("coins"), std::to_string(file.MoneyCoin));
     EXPECT_GT(std::stoi(last.at("arcade_money")), 0) << "the parked rewards were paid on the first visit";
+    // The first visit builds the sheriff's office from its money and takes the reward; the contract quest that
+    // follows counts the win played between the visits.
+    const auto& first = run.visits.front();
+    EXPECT_EQ(first.at("built"), "Build_seriff");
+    EXPECT_EQ(first.at("quests_done"), "1");
+    EXPECT_EQ(first.at("quest"), "CONTRACT_1");
+    EXPECT_EQ(run.visits[1].at("quests_done"), "2");
+    int rewarded = 0;
+    for (const auto& quest : *file.Quests) {
+        rewarded += quest->IsComplited && quest->isRewardTaked ? 1 : 0;
+    }
+    EXPECT_EQ(last.at("quests_done"), std::to_string(rewarded));
 }
 
 // With the axe given through the file, a visit gathers wood, and the files agree with the line.

@@ -260,7 +260,8 @@ engine::GameObject* ArcadeGameController::buildChild(std::string_view name) cons
 
 void ArcadeGameController::refreshBuildEntries() {
     const engine::GameObject* holder = _buildCont.get();
-    if (holder == nullptr || refreshingBuilds_) {
+    // Until the map is rebuilt the buildings hold their scene values, not what the file says they are.
+    if (holder == nullptr || refreshingBuilds_ || !mapLoaded_) {
         return;
     }
     refreshingBuilds_ = true;
@@ -461,6 +462,7 @@ void ArcadeGameController::LoadBuildData() {
             }
         }
     }
+    mapLoaded_ = true;
 }
 
 void ArcadeGameController::OpenNextBuild(std::string_view complitedName) {

@@ -183,6 +183,7 @@ private:
     bool _stopAllClickToUi = false;
     std::vector<ResursData> _allResurs;
     bool refreshingBuilds_ = false; // entries are being refreshed before one write
+    bool mapLoaded_ = false;        // the buildings have taken their saved state
 };
 
 } // namespace game
