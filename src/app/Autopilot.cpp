@@ -109,6 +109,7 @@ void Autopilot::act() {
         resetLevel();
         rig_ = engine::Ref<Rig>(rig);
     }
+    ++levelFrames_;
     if (handleWindows()) {
         if (fingerDown_) {
             lift();
@@ -143,6 +144,7 @@ void Autopilot::resetLevel() {
     continueTried_ = false;
     givenUp_.clear();
     ++levelsSeen_;
+    levelFrames_ = 0;
     shopVisited_ = false;
     shopFrames_ = 0;
     shopTabsDone_.clear();
@@ -289,8 +291,8 @@ const engine::Button* buttonAt(const engine::Transform* holder) {
 
 bool Autopilot::maybeOpenShop(const game::MainUI& ui) {
     const game::GameController* controller = game::GameController::gameController.get();
-    if (shopVisited_ || windowWait_ > 0 || fingerDown_ || aim_ != Aim::Cover || controller == nullptr ||
-        controller->pause || controller->LevelWIN()) {
+    if (shopVisited_ || fingerDown_ || aim_ != Aim::Cover || controller == nullptr || controller->pause ||
+        controller->LevelWIN()) {
         return false;
     }
     const engine::Transform* button = ui.transform().find("Button_shop");
@@ -298,14 +300,25 @@ bool Autopilot::maybeOpenShop(const game::MainUI& ui) {
     if (press == nullptr || !press->interactable()) {
         return false;
     }
+    // Decided once per level, before the first aim (the button leaves with the first shot), on a settled screen.
+    if (levelFrames_ < kWindowSettleFrames) {
+        return true;
+    }
     const engine::Transform* mark = button->find("Attention_shop");
     const bool attention = mark != nullptr && mark->gameObject().activeInHierarchy();
     if (!attention && levelsSeen_ % kShopEveryLevels != 0) {
+        shopVisited_ = true;
         return false;
     }
-    // Once per level, whether or not the tap got through.
+    if (windowWait_ > 0) {
+        return true;
+    }
     shopVisited_ = true;
-    return tap(pathOf(button->gameObject()));
+    if (!tap(pathOf(button->gameObject()))) {
+        return false;
+    }
+    windowWait_ = kShopTapFrames; // the shop settles by itself before its first tap
+    return true;
 }
 
 bool Autopilot::handleShop(const game::MainUI& ui) {

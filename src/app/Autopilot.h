@@ -127,7 +127,8 @@ private:
     int bundleFrames_ = 0;
     bool continueTried_ = false;
     int levelsSeen_ = 0;       // level scenes and retries come up so far
-    bool shopVisited_ = false; // in the level showing now
+    int levelFrames_ = 0;      // frames since the level (or the retry) came up
+    bool shopVisited_ = false; // decided for the level showing now
     int shopFrames_ = 0;
     std::vector<std::string> shopTabsDone_;
     std::vector<std::string> taps_;
