@@ -70,7 +70,7 @@ void RandomUnlockTab::OnDisable() {
     // the flicker held come back.
     if (_randomAlreadyStart) {
         stopRoutine(_pick);
-        endPick();
+        endPick(false); // the next showing redraws
     }
 }
 
@@ -224,16 +224,16 @@ engine::Routine RandomUnlockTab::flicker(std::vector<engine::Ref<engine::GameObj
             open->setActive(true);
         }
     }
-    endPick();
+    endPick(true);
 }
 
-void RandomUnlockTab::endPick() {
+void RandomUnlockTab::endPick(bool redraw) {
     _randomAlreadyStart = false;
     _pick = {};
     setPickControls(true);
     // A highlight the flicker left on a losing cell would stay lit: the refresh only switches marks on.
     closeAllSelected();
-    if (gameObject().activeInHierarchy()) {
+    if (redraw) {
         openAccessSkin();
     }
 }

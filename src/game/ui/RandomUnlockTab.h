@@ -101,7 +101,7 @@ private:
     void closeAllSelected();
     void setPickControls(bool interactable);
     void updatePrice();
-    void endPick();
+    void endPick(bool redraw);
     void slide(bool next);
     engine::Routine flicker(std::vector<engine::Ref<engine::GameObject>> candidates,
                             engine::Ref<engine::GameObject> winner);
