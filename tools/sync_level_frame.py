@@ -3,8 +3,9 @@
 
 Every rifle level scene carries the same frame: sound, music, ads, rifle tables, mesh store, camera rig with the
 hero, the hero's hit points, the level canvas, the wanted-poster preview and the head-shot effect. What makes a
-level its own is authored by hand in its scene file: the "GameController" root (its tuning) and every root that is
-not part of the frame ("Level_stuff" with the opponents, points and bystanders, "Waves", ground and props).
+level its own is authored by hand in its scene file: the "GameController" root (its tuning; the hero's skin
+lists on it come from level_1 too, so a hat bought in one level is worn in all) and every root that is not part of
+the frame ("Level_stuff" with the opponents, points and bystanders, "Waves", ground and props).
 
     tools/sync_level_frame.py            rewrite every other rifle scene with level_1's frame
     tools/sync_level_frame.py --check    only report scenes whose frame differs (exit status 1)
@@ -33,6 +34,8 @@ FRAME = [
     "HatConteiner",
     "HeadShotEffect",
 ]
+# Fields of the level controller that every rifle level shares with level_1.
+CONTROLLER_FRAME = ["allHeroHadMaterial", "allHeroCloathText"]
 
 
 def read(path):
@@ -60,6 +63,27 @@ def rifle_scene_files():
     return seen
 
 
+def controller_component(root):
+    for component in root.get("components", []):
+        if component.get("type") == "GameController":
+            return component
+    return None
+
+
+def with_controller_frame(source_roots, controller):
+    source = next((root for root in source_roots if root.get("name") == "GameController"), None)
+    shared = controller_component(source) if source else None
+    own = controller_component(controller)
+    if shared is None or own is None:
+        raise ValueError("needs a GameController component on its GameController root")
+    for field in CONTROLLER_FRAME:
+        if field in shared:
+            own[field] = shared[field]
+        else:
+            own.pop(field, None)
+    return controller
+
+
 def with_frame(source_roots, scene_roots):
     frame = {root["name"]: root for root in source_roots if root["name"] in FRAME}
     missing = [name for name in FRAME if name not in frame]
@@ -74,7 +98,7 @@ def with_frame(source_roots, scene_roots):
     for root in source_roots:
         name = root["name"]
         if name == "GameController":
-            result.extend(controller)
+            result.append(with_controller_frame(source_roots, controller[0]))
         elif name in frame:
             result.append(frame[name])
         elif name == "Level_stuff":

@@ -24,6 +24,7 @@
 #include "game/ui/MainUI.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -108,6 +109,7 @@ void Autopilot::act() {
         resetLevel();
         rig_ = engine::Ref<Rig>(rig);
     }
+    ++levelFrames_;
     if (handleWindows()) {
         if (fingerDown_) {
             lift();
@@ -141,6 +143,11 @@ void Autopilot::resetLevel() {
     bundleFrames_ = 0;
     continueTried_ = false;
     givenUp_.clear();
+    ++levelsSeen_;
+    levelFrames_ = 0;
+    shopVisited_ = false;
+    shopFrames_ = 0;
+    shopTabsDone_.clear();
 }
 
 // --- Windows -----------------------------------------------------------------------------------------------------
@@ -190,6 +197,9 @@ bool Autopilot::handleWindows() {
         }
         return true;
     }
+    if (handleShop(*ui)) {
+        return true;
+    }
     // Any other window that came up (rate us, settings, an offer): out through its close button, as a player
     // who only wants to play would.
     for (const engine::Transform* child : ui->transform().children()) {
@@ -199,7 +209,7 @@ bool Autopilot::handleWindows() {
             return true;
         }
     }
-    return false;
+    return maybeOpenShop(*ui);
 }
 
 bool Autopilot::handleConsent() {
@@ -261,6 +271,129 @@ bool Autopilot::buyAffordableUpgrade(const game::MainUI& ui, const engine::GameO
         }
     }
     return false;
+}
+
+namespace {
+
+constexpr int kShopEveryLevels = 3;
+// A tap in the shop: its pages and tabs answer at once, a draw shows itself for 2 s.
+constexpr int kShopTapFrames = 20;
+constexpr int kShopPatienceFrames = 20 * kFramesPerSecond;
+constexpr std::array<const char*, 3> kShopTabs{"Tab_chars", "Tab_trails", "Tab_faces"};
+
+const engine::Button* buttonAt(const engine::Transform* holder) {
+    return holder != nullptr && holder->gameObject().activeInHierarchy()
+               ? holder->gameObject().getComponent<engine::Button>()
+               : nullptr;
+}
+
+} // namespace
+
+bool Autopilot::maybeOpenShop(const game::MainUI& ui) {
+    const game::GameController* controller = game::GameController::gameController.get();
+    if (shopVisited_ || fingerDown_ || aim_ != Aim::Cover || controller == nullptr || controller->pause ||
+        controller->LevelWIN()) {
+        return false;
+    }
+    const engine::Transform* button = ui.transform().find("Button_shop");
+    const engine::Button* press = buttonAt(button);
+    if (press == nullptr || !press->interactable()) {
+        return false;
+    }
+    // Decided once per level, before the first aim (the button leaves with the first shot), on a settled screen.
+    if (levelFrames_ < kWindowSettleFrames) {
+        return true;
+    }
+    const engine::Transform* mark = button->find("Attention_shop");
+    const bool attention = mark != nullptr && mark->gameObject().activeInHierarchy();
+    if (!attention && levelsSeen_ % kShopEveryLevels != 0) {
+        shopVisited_ = true;
+        return false;
+    }
+    if (windowWait_ > 0) {
+        return true;
+    }
+    shopVisited_ = true;
+    if (!tap(pathOf(button->gameObject()))) {
+        return false;
+    }
+    windowWait_ = kShopTapFrames; // the shop settles by itself before its first tap
+    return true;
+}
+
+bool Autopilot::handleShop(const game::MainUI& ui) {
+    const engine::GameObject* window = ui.shop.get();
+    if (window == nullptr || !window->activeInHierarchy()) {
+        shopFrames_ = 0;
+        return false;
+    }
+    ++shopFrames_;
+    const engine::Transform* shop = window->transform().find("Shop");
+    if (shop == nullptr || shopFrames_ < kWindowSettleFrames || windowWait_ > 0) {
+        return true;
+    }
+    const engine::Button* close = buttonAt(shop->find("Button_close"));
+    if (close == nullptr) {
+        return true; // fading out
+    }
+    // A draw holds the close button until it has landed.
+    if (!close->interactable() && shopFrames_ < kShopPatienceFrames) {
+        return true;
+    }
+    const engine::GameObject* tab = nullptr;
+    for (const char* name : kShopTabs) {
+        const engine::Transform* page = shop->find(name);
+        if (page != nullptr && page->gameObject().activeInHierarchy()) {
+            tab = &page->gameObject();
+        }
+    }
+    const auto done = [this](const std::string& name) {
+        return std::find(shopTabsDone_.begin(), shopTabsDone_.end(), name) != shopTabsDone_.end();
+    };
+    if (tab != nullptr && !done(tab->name())) {
+        // One buy per tab and visit.
+        const ShopTap step = buyInShopTab(ui, *tab);
+        if (step != ShopTap::Paged) {
+            shopTabsDone_.push_back(tab->name());
+        }
+        if (step != ShopTap::None) {
+            windowWait_ = kShopTapFrames;
+            return true;
+        }
+    }
+    if (tab != nullptr) {
+        for (const char* name : kShopTabs) {
+            if (!done(name) && tab->transform().find(name) != nullptr && tap(pathOf(*tab) + "/" + name)) {
+                windowWait_ = kShopTapFrames;
+                return true;
+            }
+        }
+    }
+    tap(pathOf(close->gameObject()));
+    return true;
+}
+
+Autopilot::ShopTap Autopilot::buyInShopTab(const game::MainUI& ui, const engine::GameObject& tab) {
+    const engine::Transform* unlock = tab.transform().find("Button_unlock_random");
+    const engine::Button* press = buttonAt(unlock);
+    const std::optional<long long> money = shownNumber(ui.MoneyText() ? &ui.MoneyText()->transform() : nullptr);
+    const std::optional<long long> price = unlock != nullptr ? shownNumber(unlock->find("txt_VALUE")) : std::nullopt;
+    if (press == nullptr || !press->interactable() || !money || !price || *price > *money) {
+        return ShopTap::None;
+    }
+    // The draw searches the first page when it is shown: when every cell there is owned, the next page first.
+    if (const engine::Transform* first = tab.transform().find("listItem_1");
+        first != nullptr && first->gameObject().activeInHierarchy()) {
+        bool full = first->childCount() > 0;
+        for (const engine::Transform* cell : first->children()) {
+            const engine::Transform* open = cell->find("Open");
+            full = full && open != nullptr && open->gameObject().activeSelf();
+        }
+        if (full && tab.transform().find("Button_arrow_r") != nullptr) {
+            return tap(pathOf(tab) + "/Button_arrow_r") ? ShopTap::Paged : ShopTap::None;
+        }
+    }
+    return tap(pathOf(unlock->gameObject())) ? ShopTap::Bought : ShopTap::None;
 }
 
 bool Autopilot::tapCloseIn(const engine::GameObject& window) {

@@ -79,6 +79,12 @@ private:
     bool tap(const std::string& path);
     bool tapCloseIn(const engine::GameObject& window);
     bool buyAffordableUpgrade(const game::MainUI& ui, const engine::GameObject& window);
+    // Now and then, before the first shot, a look into the shop: each tab's unlock when the money shown covers the
+    // price shown, then out.
+    bool maybeOpenShop(const game::MainUI& ui);
+    bool handleShop(const game::MainUI& ui);
+    enum class ShopTap { None, Paged, Bought };
+    ShopTap buyInShopTab(const game::MainUI& ui, const engine::GameObject& tab);
     void play();
     void aimStep(game::CameraControll& rig, engine::Camera& camera);
     [[nodiscard]] std::optional<Mark> chooseMark(const game::CameraControll& rig, const engine::Camera& camera) const;
@@ -120,6 +126,11 @@ private:
     bool bundleTakeTried_ = false; // the gift box's take button was pressed
     int bundleFrames_ = 0;
     bool continueTried_ = false;
+    int levelsSeen_ = 0;       // level scenes and retries come up so far
+    int levelFrames_ = 0;      // frames since the level (or the retry) came up
+    bool shopVisited_ = false; // decided for the level showing now
+    int shopFrames_ = 0;
+    std::vector<std::string> shopTabsDone_;
     std::vector<std::string> taps_;
     // Opponents given up on, with the frame from which they may be tried again.
     std::vector<std::pair<engine::Ref<game::Human>, long long>> givenUp_;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -383,6 +384,27 @@ TEST_F(PlayCommandTest, ASavedLevelAtTheTopOfIntIsPlayedAgainAfterItsWin) {
         EXPECT_EQ(fields(line).at("result"), "win") << line;
     }
     EXPECT_EQ(progress().record.currLevel, std::numeric_limits<int>::max());
+}
+
+TEST_F(PlayCommandTest, WithMoneyToSpendTheAutopilotShopsBeforeItsFirstShotAndTheTryLineCountsIt) {
+    game::Save record;
+    record.currLevel = 4; // the shop button shows from level 4 on
+    record.money = 5000;
+    ASSERT_EQ(game::ProgressFile::write(game::ProgressFile::savePath(data.path()), record), "");
+    const PlayRun run = play({"--data-dir", dir(), "--levels", "1", "--ads", "none"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 1u) << run.err;
+    const auto line = fields(run.lines[0]);
+    EXPECT_EQ(line.at("result"), "win") << run.lines[0];
+    // A hat at 850, a rifle at 900 and the first face at 500 (and maybe an upgrade after the claim).
+    EXPECT_GE(std::stoi(line.at("spent")), 2250) << run.lines[0];
+    const auto saved = progress();
+    ASSERT_EQ(saved.status, game::ProgressFile::Status::Read);
+    EXPECT_EQ(std::count(saved.record.openSkinPers->begin(), saved.record.openSkinPers->end(), true), 2);
+    EXPECT_EQ(std::count(saved.record.openSkinRiffle->begin(), saved.record.openSkinRiffle->end(), true), 2);
+    EXPECT_TRUE((*saved.record.openSkinFace)[0]);
+    EXPECT_NE(saved.record.currSkinPers, 0) << "the hat drawn is worn";
+    EXPECT_EQ(std::to_string(saved.record.money), line.at("money"));
 }
 
 TEST_F(PlayCommandTest, ATryPastTheTimeLimitStopsTheRun) {

@@ -360,7 +360,7 @@ void CameraControll::gunGoToShot() {
         _isFirstPricel = true;
         if (MainUI* screen = mainUI()) {
             for (const char* name : {"WANTED_window", "Button_shop", "Button_challenges", "Button_exit",
-                                     "Button_arcade", "Button_to_arcade"}) {
+                                     "Button_arcade", "Button_to_arcade", "Button_free_money"}) {
                 screen->HideObject(name);
             }
             setActive(screen->shotWindows, true);

@@ -125,6 +125,11 @@ TEST_F(GiftBoxTest, ARunOfWinsFillsTheBoxByTheTableAndTheWatchedAdGrantsTheQueue
     // The bird flies, the window fades, the claim is free again and the next level starts.
     ASSERT_TRUE(runUntil([] { return !shown("VICTORY_window/FillWindows"); }, 3.0f));
     claimAndWaitForLevel(game::StaticSetting::sceneIndexForLevel(4));
+    // The hero of the next level wears the hat won.
+    const engine::GameObject* hats = engine::ui::findByPath("CameraRig/Hero/hat_holder/Hats");
+    ASSERT_NE(hats, nullptr);
+    ASSERT_GT(hats->transform().childCount(), 0);
+    EXPECT_EQ(hats->transform().child(0)->gameObject().name(), "Hat_" + std::to_string(prize));
 }
 
 TEST_F(GiftBoxTest, DecliningMovesThePrizeToTheEndOfTheQueueAndFreesTheClaim) {

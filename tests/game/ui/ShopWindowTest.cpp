@@ -24,6 +24,10 @@ protected:
         const engine::ui::ClickResult press = click("Button_shop");
         ASSERT_TRUE(press) << press.describe();
         engine->runSeconds(0.5f);
+        // The shop opens on the hat tab; the faces are one tab away.
+        const engine::ui::ClickResult tab = click("Shop_window/Shop/Tab_chars/Tab_faces");
+        ASSERT_TRUE(tab) << tab.describe();
+        engine->step();
         ASSERT_TRUE(shown("Shop_window/Shop/Tab_faces"));
     }
     static constexpr const char* kUnlock = "Shop_window/Shop/Tab_faces/Button_unlock_random";
