@@ -17,8 +17,10 @@ namespace app {
 
 // Takes the player into the arcade after every K-th claimed win and plays a visit there, acting as a person does:
 // a tap on the level screen's arcade button before the first shot, one finger on the floating stick to walk to
-// items lying on the ground and to nodes whose tool the hero owns, and, once the visit's game-time is up, a tap
-// on the contract button that leads back. It reads the scene only to decide where to walk.
+// the trading zones (the wagon with arcade money, a tool stand it can pay, a station or a pack with units, the
+// sawmill), to items lying on the ground and to nodes whose tool the hero owns, standing there to trade; now and
+// then a tap on the rewarded resource button; and, once the visit's game-time is up, a tap on the contract
+// button that leads back. It reads the scene only to decide where to walk.
 //
 // act() before every Engine::step(): true when it took the frame (the level autopilot then stays still).
 // afterFrame() after it: the line of a visit that ended with this frame.
@@ -44,6 +46,9 @@ private:
     enum class Phase { Playing, Entering, InArcade, Leaving };
 
     void walk(game::ArcadeGameController& controller);
+    [[nodiscard]] std::optional<glm::vec2> tradeSpot(const game::ArcadeGameController& controller,
+                                                     glm::vec2 here) const;
+    bool tapRewardButton();
     void press(glm::vec2 screen);
     void moveTo(glm::vec2 screen);
     void lift();
@@ -64,6 +69,7 @@ private:
     bool fingerDown_ = false;
     int framesDown_ = 0;
     glm::vec2 finger_{0.0f};
+    double lastAdTap_ = 0.0;
     engine::Ref<game::ArcadeGameController> arcade_;
 };
 

@@ -94,7 +94,10 @@ TEST_F(ArcadeVisitTest, VisitsAfterEverySecondWinAndComesBack) {
     EXPECT_EQ(last.at("wood"), std::to_string(file.Wood));
     EXPECT_EQ(last.at("arcade_money"), std::to_string(file.ArcadeMoney));
     EXPECT_EQ(last.at("coins"), std::to_string(file.MoneyCoin));
-    EXPECT_GT(std::stoi(last.at("arcade_money")), 0) << "the parked rewards were paid on the first visit";
+    const auto& first = run.visits.front();
+    EXPECT_EQ(first.at("axe"), "1") << "the first visit buys the axe from the trader";
+    EXPECT_EQ(first.at("trader"), "0") << "and the trader has left the file";
+    EXPECT_TRUE(file.ToolsOpen && !file.ToolsOpen->empty());
 }
 
 // With the axe given through the file, a visit gathers wood, and the files agree with the line.

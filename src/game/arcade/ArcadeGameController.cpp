@@ -104,6 +104,7 @@ void ArcadeGameController::Start() {
     _hc = HeroControllerArcade::instance;
     SetMaxCapacity();
     SwichHeroAndSkin();
+    CheckCanOpenNewTemporarySeller();
     if (engine::GameObject* music = engine::GameObject::find("soundBack")) {
         backGraundMusic = engine::Ref<engine::AudioSource>(music->getComponent<engine::AudioSource>());
     }
@@ -277,23 +278,26 @@ void ArcadeGameController::SaveBuildData(const std::string& nameBuild, BuildSave
         }
     }
     if (!found) {
-        if (type != BuildSave::BuildTypeEnum::none) {
-            // The kinds with a station each make their entry through their own class.
+        using Kind = BuildSave::BuildTypeEnum;
+        if (type != Kind::none && type != Kind::autoResurs && type != Kind::prodaction && type != Kind::blackSmit) {
+            // The places, sites, stairs and gates each make their entry through their own class.
             MyDebug::LogError("SaveBuildData: no entry kind " + std::to_string(static_cast<int>(type)) + " for " +
                               nameBuild);
             return;
         }
-        found = std::make_shared<BuildSave>(nameBuild, false, true, std::string(), std::string(), std::nullopt,
-                                            BuildSave::BuildTypeEnum::none);
+        found = std::make_shared<BuildSave>(nameBuild, false, true, std::string(), std::string(), std::nullopt, type);
         builds.push_back(found);
     }
     // An existing entry keeps the kind it was made with.
-    if (found->BuildType == BuildSave::BuildTypeEnum::none) {
+    const BuildSave::BuildTypeEnum kind = found->BuildType;
+    if (kind == BuildSave::BuildTypeEnum::none || kind == BuildSave::BuildTypeEnum::autoResurs ||
+        kind == BuildSave::BuildTypeEnum::prodaction || kind == BuildSave::BuildTypeEnum::blackSmit) {
         found->Name = nameBuild;
         if (building != nullptr) {
             found->Rotation = tripleText(building->transform().localEulerAngles());
             found->Position = tripleText(building->transform().position());
         }
+        fillStationEntry(*found, building);
     }
     if (!refreshingBuilds_) {
         Save();
