@@ -5,6 +5,7 @@
 #include "game/arcade/BuildAutoResours.h"
 #include "game/arcade/ProdactionBuild.h"
 #include "game/arcade/VagonSale.h"
+#include "game/services/TimerForAds.h"
 
 namespace sagebrush::test {
 namespace {
@@ -191,6 +192,34 @@ TEST_F(StationsTest, WagonWithoutAPriceKeepsTheMoney) {
     EXPECT_EQ(ledger(Kind::arcadeMoney), 3);
     EXPECT_EQ(ledger(Kind::mainMoney), money);
     EXPECT_TRUE(log.contains("no sale price of arcade money"));
+}
+
+// Walking out of a station's zone shows the arcade interstitial once the cool-down allows, and its close is
+// reported with the arcade's level fields.
+TEST_F(StationsTest, LeavingAStationShowsTheInterstitialWhenDue) {
+    writeArcade([](game::SaveArcade&) {});
+    enterWithAd();
+    // The cool-down is counted by the loader's object, which a run brings along.
+    engine::GameObject::create("Timer").addComponent<game::TimerForAds>();
+    game::TimerForAds::showed();
+    standAt("builds/Lumber_mill/Zone", 0.2f);
+    analytics.clear();
+    walkAway();
+    EXPECT_EQ(eventsWith("video_ads_started", "arcade_interstitial", "start"), 0) << "the cool-down is not ready";
+    engine->runFrames(61 * 60);
+    standAt("builds/Lumber_mill/Zone", 0.2f);
+    analytics.clear();
+    walkAway(1.0f);
+    EXPECT_EQ(eventsWith("video_ads_started", "arcade_interstitial", "start"), 2) << "the manager's and the caller's";
+    const auto watched = events("video_ads_watch");
+    ASSERT_EQ(watched.size(), 1u);
+    EXPECT_EQ(value(watched.front(), "result"), "canceled");
+    EXPECT_EQ(value(watched.front(), "level_name"), "level_arcade");
+    // The cool-down starts again: the next walk out shows nothing.
+    standAt("builds/Lumber_mill/Zone", 0.2f);
+    analytics.clear();
+    walkAway(1.0f);
+    EXPECT_EQ(eventsWith("video_ads_started", "arcade_interstitial", "start"), 0);
 }
 
 } // namespace
