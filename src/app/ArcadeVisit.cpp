@@ -7,15 +7,22 @@
 #include "engine/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/PointerActions.h"
+#include "game/arcade/AdsResursViever.h"
 #include "game/arcade/ArcadeGameController.h"
+#include "game/arcade/BlackSmit.h"
+#include "game/arcade/BuildAutoResours.h"
 #include "game/arcade/BuildingConstruction.h"
 #include "game/arcade/FloatingStick.h"
 #include "game/arcade/HeroControllerArcade.h"
+#include "game/arcade/ProdactionBuild.h"
 #include "game/arcade/QuestController.h"
 #include "game/arcade/ResursController.h"
 #include "game/arcade/ResursPart.h"
 #include "game/arcade/StayersOrGateBuilding.h"
+#include "game/arcade/TemporarySellerBuild.h"
+#include "game/arcade/VagonSale.h"
 #include "game/level/GameController.h"
 #include "game/level/StaticSetting.h"
 #include "game/save/ProgressFile.h"
@@ -23,6 +30,7 @@
 #include "game/save/SaveArcade.h"
 #include "sdk/LocalAnalytics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -39,6 +47,10 @@ constexpr const char* kQuestArrow = "QuestArrows/Arrow_default";
 constexpr float kStickPixels = 120.0f; // how far the finger drags from where it went down
 constexpr float kItemSearch = 14.0f;   // items farther than this are left for later
 constexpr double kContractCheckSeconds = 4.0;
+constexpr const char* kAdButton = "UI/Canvas/Ads_btn_money";
+constexpr double kAdEverySeconds = 15.0; // how often the visit tries the rewarded resource button
+constexpr int kStationVisitStock = 10;   // a station is worth the walk from this stock on
+constexpr float kZoneReach = 0.6f;       // a trading zone's centre counts as reached within this
 
 std::string tenths(double seconds) {
     const long long value = std::llround(std::max(seconds, 0.0) * 10.0);
@@ -48,6 +60,27 @@ std::string tenths(double seconds) {
 glm::vec2 flat(const glm::vec3& v) {
     return {v.x, v.z};
 }
+
+std::optional<glm::vec2> childSpot(const engine::Component& owner, std::string_view child) {
+    if (const engine::Transform* zone = owner.transform().find(child)) {
+        return flat(zone->position());
+    }
+    return std::nullopt;
+}
+
+// A zone the hero is standing in or walks to. Staying is allowed for less than it takes to come.
+struct Trade {
+    std::optional<glm::vec2> spot;
+    void consider(std::optional<glm::vec2> candidate, glm::vec2 here, bool worthComing, bool worthStaying) {
+        if (spot || !candidate) {
+            return;
+        }
+        const bool inside = glm::distance(here, *candidate) <= kZoneReach * 2.0f;
+        if (worthComing || (inside && worthStaying)) {
+            spot = candidate;
+        }
+    }
+};
 
 } // namespace
 
@@ -158,7 +191,64 @@ std::optional<glm::vec2> ArcadeVisit::payableWork(const game::ArcadeGameControll
     return std::nullopt;
 }
 
+// The stands and stations as a player uses them: the wagon while only arcade money is held, the trader and the
+// blacksmith while their tool can be paid, a full enough station, the sawmill's boards or its input, a cart's pack.
+std::optional<glm::vec2> ArcadeVisit::tradeSpot(const game::ArcadeGameController& controller, glm::vec2 here) const {
+    using Tool = game::BlackSmitDataSave::ToolsTypeEnum;
+    Trade trade;
+    const bool room = !controller.BackPackIsFull();
+    for (const game::VagonSale* vagon : engine::findObjectsOfType<game::VagonSale>()) {
+        const bool only = controller.HaveOnlyArcadeMoneyResurs();
+        trade.consider(childSpot(*vagon, "Zone"), here, only, only);
+    }
+    auto payable = [&controller](const game::ToolsStand& stand) {
+        const game::BlackSmitDataSave& offer = *stand.Offer();
+        return offer.ToolsType != Tool::NONE && controller.GetResurse(offer.CostType) > 0;
+    };
+    for (const game::TemporarySellerBuild* trader : engine::findObjectsOfType<game::TemporarySellerBuild>()) {
+        trade.consider(childSpot(*trader, "Buy"), here, payable(*trader), payable(*trader));
+    }
+    for (const game::BlackSmit* smith : engine::findObjectsOfType<game::BlackSmit>()) {
+        trade.consider(childSpot(*smith, "Buy"), here, payable(*smith), payable(*smith));
+    }
+    for (const game::BuildAutoResours* station : engine::findObjectsOfType<game::BuildAutoResours>()) {
+        trade.consider(childSpot(*station, "Zone"), here, room && station->CurrCapacity() >= kStationVisitStock,
+                       room && station->CurrCapacity() > 0);
+    }
+    for (const game::AdsResursViever* pack : engine::findObjectsOfType<game::AdsResursViever>()) {
+        trade.consider(flat(pack->transform().position()), here, room && pack->Count() > 0, room && pack->Count() > 0);
+    }
+    for (const game::ProdactionBuild* mill : engine::findObjectsOfType<game::ProdactionBuild>()) {
+        trade.consider(childSpot(*mill, "Out"), here, room && mill->CurrCapacityOut() >= kStationVisitStock,
+                       room && mill->CurrCapacityOut() > 0);
+        // Some wood is kept for the sell window.
+        const int wood = controller.GetResurse(mill->_resursInType);
+        trade.consider(childSpot(*mill, "In"), here, wood >= 2 * kStationVisitStock && mill->CanLoadResours(),
+                       wood > kStationVisitStock && mill->CanLoadResours());
+    }
+    return trade.spot;
+}
+
+// Now and then, standing, the player taps the rewarded resource button when it shows an ad is there.
+bool ArcadeVisit::tapRewardButton() {
+    const double now = engine::Time::timeAsDouble();
+    if (now - lastAdTap_ < kAdEverySeconds) {
+        return false;
+    }
+    const engine::GameObject* object = engine::ui::findByPath(kAdButton);
+    const engine::Button* button = object != nullptr ? object->getComponent<engine::Button>() : nullptr;
+    if (button == nullptr || !button->acceptsInput()) {
+        return false;
+    }
+    lastAdTap_ = now;
+    lift();
+    return static_cast<bool>(engine::ui::click(kAdButton));
+}
+
 void ArcadeVisit::walk(game::ArcadeGameController& controller) {
+    if (tapRewardButton()) {
+        return;
+    }
     const game::HeroControllerArcade* hero = game::HeroControllerArcade::instance.get();
     if (hero == nullptr) {
         lift();
@@ -170,11 +260,14 @@ void ArcadeVisit::walk(game::ArcadeGameController& controller) {
         steer(*site, 0.8f);
         return;
     }
-    std::optional<glm::vec2> goal;
-    float reach = 0.5f;
+    std::optional<glm::vec2> goal = tradeSpot(controller, here);
+    float reach = kZoneReach;
     // Items on the ground first, while there is room for them (money always fits).
     float best = kItemSearch;
     for (const game::ResursPart* item : engine::findObjectsOfType<game::ResursPart>()) {
+        if (goal) {
+            break;
+        }
         const auto* trigger = item->gameObject().getComponent<engine::SphereCollider>();
         if (item->Flying() || trigger == nullptr || !trigger->enabled()) {
             continue;
@@ -264,6 +357,7 @@ std::optional<std::string> ArcadeVisit::afterFrame() {
             arcade_ = engine::Ref<game::ArcadeGameController>(*controller);
             phase_ = Phase::InArcade;
             arcadeStart_ = now;
+            lastAdTap_ = now;
             ++visits_;
             std::error_code ec;
             const auto size = std::filesystem::file_size(dataFolder_ / sdk::LocalAnalytics::FileName, ec);
@@ -329,6 +423,10 @@ std::string ArcadeVisit::visitLine(const std::string& result) const {
         }
         return 1;
     };
+    auto owns = [&arcade](game::BlackSmitDataSave::ToolsTypeEnum tool) {
+        return arcade.ToolsOpen &&
+               std::find(arcade.ToolsOpen->begin(), arcade.ToolsOpen->end(), tool) != arcade.ToolsOpen->end();
+    };
     const long long carried = static_cast<long long>(arcade.Wood) + arcade.Rock + arcade.WoodBoard;
     return "visit=" + std::to_string(visits_) + " result=" + result + " seconds=" + tenths(arcadeSeconds_) +
            " wood=" + std::to_string(arcade.Wood) + " rock=" + std::to_string(arcade.Rock) +
@@ -338,7 +436,10 @@ std::string ArcadeVisit::visitLine(const std::string& result) const {
            " backpack=" + std::to_string(level(game::UpgrateType::BackPack)) +
            " speed=" + std::to_string(level(game::UpgrateType::Speed)) +
            " tools=" + std::to_string(level(game::UpgrateType::Tools)) +
-           " ads=" + std::to_string(adsWatchedSinceStart()) + questFields(arcade);
+           " ads=" + std::to_string(adsWatchedSinceStart()) +
+           " axe=" + (owns(game::BlackSmitDataSave::ToolsTypeEnum::AXE) ? "1" : "0") +
+           " pick=" + (owns(game::BlackSmitDataSave::ToolsTypeEnum::PICK) ? "1" : "0") +
+           " trader=" + (arcade.TempSeller ? "1" : "0") + questFields(arcade);
 }
 
 std::string ArcadeVisit::questFields(const game::SaveArcade& arcade) {

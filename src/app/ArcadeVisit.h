@@ -22,6 +22,8 @@ namespace app {
 // ground and to nodes whose tool the hero owns, and taps on quest rewards. It leaves through the contract zone (the
 // button there leads back) when the quest asks for a contract or the visit's game time is up. It reads the scene
 // only to decide where to walk.
+// Between them it walks to the trading zones (the wagon with arcade money, a tool stand it can pay, a station or
+// a pack with units, the sawmill) and now and then taps the rewarded resource button.
 //
 // act() before every Engine::step(): true when it took the frame (the level autopilot then stays still).
 // afterFrame() after it: the line of a visit that ended with this frame.
@@ -55,6 +57,9 @@ private:
     [[nodiscard]] std::optional<glm::vec2> payableWork(const game::ArcadeGameController& controller) const;
     // quests_done, the current quest and the buildings built, from the arcade file.
     [[nodiscard]] static std::string questFields(const game::SaveArcade& arcade);
+    [[nodiscard]] std::optional<glm::vec2> tradeSpot(const game::ArcadeGameController& controller,
+                                                     glm::vec2 here) const;
+    bool tapRewardButton();
     void press(glm::vec2 screen);
     void moveTo(glm::vec2 screen);
     void lift();
@@ -75,6 +80,7 @@ private:
     bool fingerDown_ = false;
     int framesDown_ = 0;
     glm::vec2 finger_{0.0f};
+    double lastAdTap_ = 0.0;
     engine::Ref<game::ArcadeGameController> arcade_;
 };
 

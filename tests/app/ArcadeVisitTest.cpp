@@ -107,6 +107,9 @@ TEST_F(ArcadeVisitTest, VisitsAfterEverySecondWinAndComesBack) {
         rewarded += quest->IsComplited && quest->isRewardTaked ? 1 : 0;
     }
     EXPECT_EQ(last.at("quests_done"), std::to_string(rewarded));
+    EXPECT_EQ(first.at("axe"), "1") << "the first visit buys the axe from the trader";
+    EXPECT_EQ(first.at("trader"), "0") << "and the trader has left the file";
+    EXPECT_TRUE(file.ToolsOpen && !file.ToolsOpen->empty());
 }
 
 // With the axe given through the file, a visit gathers wood, and the files agree with the line.

@@ -113,6 +113,7 @@ void ArcadeGameController::Start() {
     LoadBuildData();
     SwichHeroAndSkin();
     CheckOpenGateOrSrayrs();
+    CheckCanOpenNewTemporarySeller();
     if (engine::GameObject* music = engine::GameObject::find("soundBack")) {
         backGraundMusic = engine::Ref<engine::AudioSource>(music->getComponent<engine::AudioSource>());
     }
@@ -335,6 +336,7 @@ void ArcadeGameController::SaveBuildData(const std::string& nameBuild, BuildSave
                 break;
             }
         }
+        fillStationEntry(*found, building);
     }
     if (!refreshingBuilds_) {
         Save();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/PrefabRef.h"
 #include "engine/Ref.h"
 #include "game/arcade/ResursData.h"
@@ -104,6 +105,21 @@ public:
     void StartAllUiClick();
     [[nodiscard]] bool StopAllClickToUi() const noexcept { return _stopAllClickToUi; }
 
+    // --- Stations and sellers ------------------------------------------------------------------------------------
+    // The entry saved under the building's name, or null.
+    [[nodiscard]] std::shared_ptr<BuildSave> FindBuildEntry(std::string_view name) const;
+    // The arcade interstitial, when the cool-down is ready and one is loaded; its outcome is reported.
+    void TryShowAdsInterstitial();
+    // Makes the trader's saved offer while the axe is not owned, then puts the trader up.
+    void CheckCanOpenNewTemporarySeller();
+    // Puts up the saved trader at its place, unless one already stands.
+    void LoadTemporarySeller();
+    // The trader goes half a second later.
+    void HideTempSeller();
+    // The first active blacksmith under "builds" offers the pick when it may.
+    void OpenPick();
+    [[nodiscard]] engine::GameObject* LastSeller() const noexcept { return _lastSeller.get(); }
+
     // --- Ledger and backpack -------------------------------------------------------------------------------------
     [[nodiscard]] int GetResurse(ResursTypeEnum type) const;
     // Adds; every eleventh add (and the first gain of a material or of coins) writes.
@@ -169,6 +185,8 @@ private:
     [[nodiscard]] engine::GameObject* buildChild(std::string_view name) const;
     [[nodiscard]] PlaceForBuild* placeOf(std::string_view name) const;
     void refreshHud(bool money) const;
+    void fillStationEntry(BuildSave& entry, const engine::GameObject* building);
+    void endInterstitial(const char* result);
     [[nodiscard]] static bool mainMoneyKind(ResursTypeEnum type) noexcept { return type == ResursTypeEnum::mainMoney; }
 
     SaveArcade _save;
@@ -184,6 +202,8 @@ private:
     std::vector<ResursData> _allResurs;
     bool refreshingBuilds_ = false; // entries are being refreshed before one write
     bool mapLoaded_ = false;        // the buildings have taken their saved state
+    engine::Ref<engine::GameObject> _lastSeller;
+    std::vector<engine::ScopedConnection> interstitialConnections_;
 };
 
 } // namespace game

@@ -166,23 +166,24 @@ TEST_F(ArcadeLedgerTest, EveryWriteRefreshesTheBuildingsFirst) {
     for (int add = 0; add < 11; ++add) {
         controller.SetResurse(ResursTypeEnum::wood, 1, false);
     }
-    auto sheds = [](const game::SaveArcade& record) {
+    // The scene's own stations have entries of their own beside the shed's.
+    auto sheds = [](const game::SaveArcade& file) {
         std::vector<std::shared_ptr<game::BuildSave>> found;
-        for (const auto& entry : *record.Builds) {
-            if (entry && entry->Name == std::optional<std::string>("Shed")) {
+        for (const auto& entry : *file.Builds) {
+            if (entry && entry->Name == "Shed") {
                 found.push_back(entry);
             }
         }
         return found;
     };
-    const game::SaveArcade file = readArcade();
-    ASSERT_EQ(sheds(file).size(), 1u);
-    EXPECT_EQ(*sheds(file).front()->Position, "(4.00, 0.00, 2.00)");
+    const auto first = sheds(readArcade());
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(*first.front()->Position, "(4.00, 0.00, 2.00)");
     shed.transform().setPosition({5.0f, 0.0f, 2.0f});
     engine->setApplicationPaused(true);
-    const game::SaveArcade later = readArcade();
-    ASSERT_EQ(sheds(later).size(), 1u) << "one entry per building, never a duplicate";
-    EXPECT_EQ(*sheds(later).front()->Position, "(5.00, 0.00, 2.00)");
+    const auto later = sheds(readArcade());
+    ASSERT_EQ(later.size(), 1u) << "one entry per building, never a duplicate";
+    EXPECT_EQ(*later.front()->Position, "(5.00, 0.00, 2.00)");
     EXPECT_TRUE(controller.BuildIsBuilded("", game::BuildSave::BuildTypeEnum::none));
 }
 

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/PointerActions.h"
+#include "game/arcade/ArcadeGameController.h"
+#include "game/arcade/HeroControllerArcade.h"
+#include "game/save/ProgressFile.h"
+#include "game/save/Save.h"
+#include "game/save/SaveArcade.h"
+#include "game/services/MaxAdsArcade.h"
+#include "sdk/LocalAdMediation.h"
+
+#include "support/GameFixture.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sagebrush::test {
+
+// The bundled arcade scene over the local ad SDKs (the behaviour a test picks), on a data folder the test fills
+// first. The hero is put where a player would walk him and left standing; everything else runs through frames.
+class EconomyFixture : public GameFixture {
+public:
+    using Kind = game::ResursTypeEnum;
+
+    [[nodiscard]] static game::ArcadeGameController& controller() {
+        return *game::ArcadeGameController::Instance.get();
+    }
+    [[nodiscard]] static int ledger(Kind kind) { return controller().GetResurse(kind); }
+    [[nodiscard]] static engine::GameObject& building(std::string_view name) {
+        engine::GameObject* found = engine::GameObject::find(std::string("builds/") + std::string(name));
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    template <class T> [[nodiscard]] static T& station(std::string_view name) {
+        T* found = building(name).getComponent<T>();
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+
+protected:
+    void SetUp() override {
+        installLocalAds(behaviour());
+        GameFixture::SetUp();
+    }
+    [[nodiscard]] virtual sdk::AdBehaviour behaviour() const { return sdk::AdBehaviour{}; }
+
+    void writeMain(const std::function<void(game::Save&)>& edit) {
+        game::Save record = readMain();
+        edit(record);
+        ASSERT_EQ(game::ProgressFile::write(game::ProgressFile::savePath(data.path()), record), "");
+    }
+    // The record of a later visit (the first visit's money rule has run) with the edit on top.
+    void writeArcade(const std::function<void(game::SaveArcade&)>& edit) {
+        game::SaveArcade record = readArcade();
+        record.FirstLoad = false;
+        edit(record);
+        ASSERT_EQ(game::ProgressFile::write(game::ProgressFile::arcadePath(data.path()), record), "");
+    }
+    [[nodiscard]] game::Save readMain() const {
+        return game::ProgressFile::read<game::Save>(game::ProgressFile::savePath(data.path())).record;
+    }
+    [[nodiscard]] game::SaveArcade readArcade() const {
+        return game::ProgressFile::read<game::SaveArcade>(game::ProgressFile::arcadePath(data.path())).record;
+    }
+
+    game::ArcadeGameController& enterArcade() {
+        engine::SceneManager::loadScene("level_arcade_1");
+        engine->runFrames(2);
+        game::ArcadeGameController* controller = game::ArcadeGameController::Instance.get();
+        EXPECT_NE(controller, nullptr);
+        return *controller;
+    }
+    // Enters and plays until the arcade's rewarded ad is loaded.
+    game::ArcadeGameController& enterWithAd() {
+        game::ArcadeGameController& controller = enterArcade();
+        EXPECT_TRUE(runUntil([this] { return rewardedReady(); }, 5.0f)) << "no rewarded ad loaded";
+        return controller;
+    }
+    // Leaves through the contract button, which saves everything.
+    void leave() {
+        ASSERT_TRUE(engine::ui::click("UI/Canvas/Contract_btn"));
+        engine->runFrames(2);
+    }
+    [[nodiscard]] bool rewardedReady() const {
+        return services.mediation->isRewardedAdReady(settings.rewardedAdUnitId);
+    }
+
+    // The hero walked to the object's place and stands there for the seconds given. A short walk first: the hero
+    // trades only once he has stopped after walking.
+    void standAt(const engine::GameObject& where, float seconds) {
+        engine::InputSystem* input = engine::InputSystem::current();
+        const glm::vec2 press(540.0f, 500.0f);
+        input->pressFinger(0, press);
+        engine->step();
+        input->moveFinger(0, press + glm::vec2(0.0f, 60.0f));
+        engine->runFrames(3);
+        input->releaseFinger(0);
+        engine->step();
+        game::HeroControllerArcade& hero = *game::HeroControllerArcade::instance.get();
+        hero.transform().setPosition(where.transform().position());
+        engine->runFrames(static_cast<int>(seconds * 60.0f));
+    }
+    void standAt(std::string_view path, float seconds) {
+        const engine::GameObject* where = engine::GameObject::find(path);
+        ASSERT_NE(where, nullptr) << path;
+        standAt(*where, seconds);
+    }
+    void walkAway(float seconds = 0.2f) {
+        game::HeroControllerArcade::instance.get()->transform().setPosition({0.0f, 0.0f, -30.0f});
+        engine->runFrames(static_cast<int>(seconds * 60.0f));
+    }
+    [[nodiscard]] std::shared_ptr<game::BuildSave> fileEntry(std::string_view name) const {
+        const game::SaveArcade file = readArcade();
+        if (file.Builds) {
+            for (const auto& entry : *file.Builds) {
+                if (entry && entry->Name == name) {
+                    return entry;
+                }
+            }
+        }
+        return nullptr;
+    }
+    [[nodiscard]] std::vector<std::vector<std::pair<std::string, std::string>>> events(std::string_view name) const {
+        std::vector<std::vector<std::pair<std::string, std::string>>> found;
+        for (const sdk::AnalyticsEvent& e : analytics.named(name)) {
+            found.push_back(RecordingAnalytics::texts(e));
+        }
+        return found;
+    }
+    [[nodiscard]] static std::string value(const std::vector<std::pair<std::string, std::string>>& event,
+                                           std::string_view key) {
+        for (const auto& [k, v] : event) {
+            if (k == key) {
+                return v;
+            }
+        }
+        return {};
+    }
+    [[nodiscard]] int eventsWith(std::string_view name, std::string_view placement, std::string_view result) const {
+        int count = 0;
+        for (const auto& event : events(name)) {
+            count += value(event, "placement") == placement && value(event, "result") == result ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+} // namespace sagebrush::test
