@@ -15,10 +15,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerActions.h"
 #include "engine/ui/Text.h"
+#include "game/hazards/Barrel_explosiv.h"
 #include "game/hero/CameraControll.h"
 #include "game/level/GameController.h"
 #include "game/level/LoadSceneBoot.h"
 #include "game/opponents/CivilBase.h"
+#include "game/opponents/GrenadeLogic.h"
 #include "game/opponents/Human.h"
 #include "game/ui/ButtonToShotUI.h"
 #include "game/ui/MainUI.h"
@@ -58,6 +60,11 @@ constexpr int kGiveUpFrames = 6 * kFramesPerSecond;
 constexpr int kSettleTimeoutFrames = 6 * kFramesPerSecond;
 // An opponent given up on (covered by a bystander, out of reach) is tried again after this: people move.
 constexpr int kRetryFrames = 4 * kFramesPerSecond;
+// A barrel is aimed at half its height; grenades and barrels near groups rank ahead of a single opponent.
+constexpr float kBarrelAimHeight = 0.6f;
+constexpr float kGrenadeBonus = 20.0f;
+constexpr float kBarrelBonus = 0.5f;
+constexpr int kGrenadeLookFrames = 10;
 
 float wrap180(float degrees) {
     degrees = std::fmod(degrees, 360.0f);
@@ -592,16 +599,34 @@ void Autopilot::aimStep(Rig& rig, engine::Camera& camera) {
         const float level = startPitch_.value_or(0.0f);
         wanted = {raiseAlarm ? level + rig._limitAngleYMinus : level, wrap180(start.y)};
     } else {
-        if (mark_) {
+        if (mark_ && mark_->thing) {
+            const engine::GameObject* thing = mark_->thing.get();
+            const std::optional<glm::vec3> point = thing != nullptr ? thingPoint(*thing) : std::nullopt;
+            if (point) {
+                mark_->point = *point; // a grenade flies
+            } else {
+                mark_.reset();
+            }
+        } else if (mark_) {
             if (const game::Human* human = mark_->human.get(); human == nullptr || human->IsDead()) {
                 mark_.reset();
             } else if (const auto point = aimPoint(*human, mark_->head)) {
                 mark_->point = *point; // it walks
             }
         }
+        // A grenade thrown meanwhile goes before the opponent in the crosshair.
+        if (!standingDown_ && mark_ && !mark_->thing && !style_.careless && frame_ % kGrenadeLookFrames == 0 &&
+            !engine::findObjectsOfType<game::GrenadeLogic>().empty()) {
+            if (std::optional<Mark> better = chooseMark(rig, camera); better && better->thing) {
+                mark_ = better;
+                framesOnMark_ = 0;
+            }
+        }
         if (!standingDown_ && (!mark_ || framesInAim_ > kGiveUpFrames)) {
             if (mark_) {
-                givenUp_.emplace_back(mark_->human, frame_ + kRetryFrames);
+                if (mark_->human) {
+                    givenUp_.emplace_back(mark_->human, frame_ + kRetryFrames);
+                }
             }
             mark_ = chooseMark(rig, camera);
             framesInAim_ = 0;
@@ -678,11 +703,86 @@ bool Autopilot::isBystander(const game::Human& human) const {
 }
 
 std::optional<glm::vec3> Autopilot::aimPoint(const game::Human& human, bool head) const {
-    const engine::Transform* part = human.transform().find(head ? "head" : "hips");
-    if (part != nullptr) {
+    const char* wanted = head ? "head" : "hips";
+    if (const engine::Transform* part = human.transform().find(wanted)) {
         return part->position();
     }
+    // A horseman's head and hips are his rider's, one level down.
+    for (const engine::Collider* collider : human.gameObject().getComponentsInChildren<engine::Collider>()) {
+        if (collider->gameObject().name() == wanted &&
+            collider->gameObject().getComponentInParent<game::Human>() == &human) {
+            return collider->transform().position();
+        }
+    }
     return human.transform().position() + glm::vec3(0.0f, head ? 1.7f : 1.1f, 0.0f);
+}
+
+bool Autopilot::inReach(const Rig& rig, const engine::Camera& camera, const glm::vec3& point) const {
+    const float pitch = startPitch_.value_or(0.0f);
+    const glm::vec2 angles = anglesToward(rig, camera, point);
+    return std::abs(angles.y) <= std::min(rig._limitAngleXPlus, -rig._limitAngleXMinus) - kLimitMargin &&
+           angles.x - pitch <= rig._limitAngleYPlus - kLimitMargin &&
+           angles.x - pitch >= rig._limitAngleYMinus + kLimitMargin;
+}
+
+std::optional<glm::vec3> Autopilot::thingPoint(const engine::GameObject& thing) {
+    if (const game::GrenadeLogic* grenade = thing.getComponent<game::GrenadeLogic>()) {
+        if (grenade->IsDone()) {
+            return std::nullopt;
+        }
+        return thing.transform().position();
+    }
+    if (const game::Barrel_explosiv* barrel = thing.getComponent<game::Barrel_explosiv>()) {
+        if (barrel->HasExploded()) {
+            return std::nullopt;
+        }
+        return thing.transform().position() + glm::vec3(0.0f, kBarrelAimHeight, 0.0f);
+    }
+    return std::nullopt;
+}
+
+void Autopilot::considerThings(const Rig& rig, const engine::Camera& camera, std::optional<Mark>& best,
+                               float& bestScore) const {
+    const glm::vec3 eye = camera.transform().position();
+    const glm::vec3 current = camera.transform().forward();
+    const auto consider = [&](engine::GameObject& thing, float bonus) {
+        const std::optional<glm::vec3> point = thingPoint(thing);
+        if (!point || !inReach(rig, camera, *point)) {
+            return;
+        }
+        const float score = 1.0f - glm::dot(current, glm::normalize(*point - eye)) - bonus;
+        if (!best || score < bestScore) {
+            best = Mark{{}, *point, false, engine::Ref<engine::GameObject>(thing)};
+            bestScore = score;
+        }
+    };
+    // A grenade on its way hurts the hero when it lands: it goes before anyone.
+    for (game::GrenadeLogic* grenade : engine::findObjectsOfType<game::GrenadeLogic>()) {
+        consider(grenade->gameObject(), kGrenadeBonus);
+    }
+    for (game::Barrel_explosiv* barrel : engine::findObjectsOfType<game::Barrel_explosiv>()) {
+        if (barrel->HasExploded()) {
+            continue;
+        }
+        const glm::vec3 at = barrel->transform().position();
+        const float reach = barrel->radiusExplosiv;
+        int opponents = 0;
+        bool spares = true;
+        for (const game::Human* human : engine::findObjectsOfType<game::Human>()) {
+            if (human->IsDead() || glm::distance(human->transform().position(), at) > reach) {
+                continue;
+            }
+            spares = spares && !isBystander(*human);
+            opponents += isBystander(*human) ? 0 : 1;
+        }
+        for (const game::CivilBase* townsperson : engine::findObjectsOfType<game::CivilBase>()) {
+            spares =
+                spares && (townsperson->IsDead() || glm::distance(townsperson->transform().position(), at) > reach);
+        }
+        if (opponents >= 2 && (spares || style_.careless)) {
+            consider(barrel->gameObject(), kBarrelBonus);
+        }
+    }
 }
 
 glm::vec2 Autopilot::anglesToward(const Rig& rig, const engine::Camera& camera, const glm::vec3& point) {
@@ -741,7 +841,37 @@ std::optional<Autopilot::Mark> Autopilot::chooseMark(const Rig& rig, const engin
             break;
         }
     }
+    if (!style_.careless) {
+        considerThings(rig, camera, best, bestScore);
+    }
     return best;
+}
+
+bool Autopilot::clearShotAtThing(const engine::Camera& camera, const Mark& mark) const {
+    const engine::GameObject* thing = mark.thing.get();
+    if (thing == nullptr) {
+        return false;
+    }
+    engine::Physics::syncTransforms();
+    for (const engine::RaycastHit& hit : engine::Physics::raycastAll(
+             camera.transform().position(), camera.transform().forward(), Rig::kRifleReach, Rig::kShotMask)) {
+        const engine::GameObject* object = hit.gameObject.get();
+        if (object == nullptr || Rig::rifleFliesThrough(object->name(), object->tag())) {
+            continue;
+        }
+        if (object == thing || object->transform().isChildOf(thing->transform())) {
+            return true;
+        }
+        if (object->compareTag("human")) {
+            const game::Human* person = object->getComponentInParent<game::Human>();
+            if (person != nullptr && !person->IsDead() && isBystander(*person)) {
+                return false;
+            }
+            continue; // bullets pass through people
+        }
+        return false; // anything else in the way takes the bullet or goes off in its place
+    }
+    return false;
 }
 
 bool Autopilot::hitsAnyone(const engine::Camera& camera) const {
@@ -756,6 +886,9 @@ bool Autopilot::hitsAnyone(const engine::Camera& camera) const {
 }
 
 bool Autopilot::clearShot(const engine::Camera& camera, const Mark& mark) const {
+    if (mark.thing) {
+        return clearShotAtThing(camera, mark);
+    }
     const game::Human* wanted = mark.human.get();
     if (wanted == nullptr) {
         return false;

@@ -64,11 +64,13 @@ private:
         Lifted,   // finger lifted (shot fired or aim abandoned), waiting for the rig to settle
     };
 
-    // One opponent's point to shoot at, in the world.
+    // One opponent's point to shoot at, in the world, or a thing worth a bullet: an enemy grenade in flight, or a
+    // powder barrel beside a group of opponents.
     struct Mark {
         engine::Ref<game::Human> human;
         glm::vec3 point{0.0f};
         bool head = true;
+        engine::Ref<engine::GameObject> thing;
     };
 
     // Windows first: true when one was open (the finger stays up while any is).
@@ -89,8 +91,16 @@ private:
     void aimStep(game::CameraControll& rig, engine::Camera& camera);
     [[nodiscard]] std::optional<Mark> chooseMark(const game::CameraControll& rig, const engine::Camera& camera) const;
     [[nodiscard]] std::optional<glm::vec3> aimPoint(const game::Human& human, bool head) const;
+    // Grenades in flight and barrels whose blast takes two opponents or more and no bystander, with their scores.
+    void considerThings(const game::CameraControll& rig, const engine::Camera& camera, std::optional<Mark>& best,
+                        float& bestScore) const;
+    [[nodiscard]] bool inReach(const game::CameraControll& rig, const engine::Camera& camera,
+                               const glm::vec3& point) const;
+    // Whether the thing is still worth the shot (a grenade not yet burst, a barrel not yet exploded); its point.
+    [[nodiscard]] static std::optional<glm::vec3> thingPoint(const engine::GameObject& thing);
     // Whether a rifle ray along the camera's forward would reach the mark and no bystander on its way.
     [[nodiscard]] bool clearShot(const engine::Camera& camera, const Mark& mark) const;
+    [[nodiscard]] bool clearShotAtThing(const engine::Camera& camera, const Mark& mark) const;
     // Whether the ray along the camera's forward meets any person.
     [[nodiscard]] bool hitsAnyone(const engine::Camera& camera) const;
     [[nodiscard]] bool isBystander(const game::Human& human) const;

@@ -20,7 +20,9 @@ struct LevelReport {
     int hits = 0; // shots that took hit points from an opponent
     int headShots = 0;
     int kills = 0;
-    std::string prize; // the gift box's prize taken in this try ("skin,1"); empty when none
+    int grenadesShot = 0; // enemy grenades burst by a shot in flight
+    int hazards = 0;      // barrels, traps and bottles set off, by a shot or a blast
+    std::string prize;    // the gift box's prize taken in this try ("skin,1"); empty when none
 
     // key=value pairs in a fixed order, "prize=" last and only when one was taken; seconds with one decimal and "."
     // whatever the locale.

@@ -1,11 +1,17 @@
 #include "app/LevelWatch.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "game/hazards/Barrel_explosiv.h"
+#include "game/hazards/BottleTrap.h"
+#include "game/hazards/TrapsActivation.h"
 #include "game/hero/CameraControll.h"
 #include "game/hero/HeroController.h"
 #include "game/level/GameController.h"
+#include "game/opponents/GrenadeLogic.h"
 #include "game/opponents/Human.h"
 #include "game/save/ProgressFile.h"
 #include "game/save/Save.h"
@@ -137,6 +143,7 @@ void LevelWatch::observe(game::GameController& controller) {
     constexpr int kLookupEveryFrames = 30;
     const int scene = engine::SceneManager::activeScene().handle;
     if (scene != humansScene_ || ++framesSinceLookup_ >= kLookupEveryFrames) {
+        countThings();
         humans_.clear();
         for (game::Human* human : engine::findObjectsOfType<game::Human>(true)) {
             humans_.emplace_back(human);
@@ -150,6 +157,38 @@ void LevelWatch::observe(game::GameController& controller) {
             hitPoints_.emplace_back(ref, human->CurrHP());
         }
     }
+}
+
+void LevelWatch::countThings() {
+    const auto once = [this](engine::GameObject& thing) {
+        const engine::Ref<engine::GameObject> ref(thing);
+        if (std::find(countedThings_.begin(), countedThings_.end(), ref) != countedThings_.end()) {
+            return false;
+        }
+        countedThings_.push_back(ref);
+        return true;
+    };
+    for (game::GrenadeLogic* grenade : engine::findObjectsOfType<game::GrenadeLogic>(true)) {
+        if (grenade->ShotDown() && once(grenade->gameObject())) {
+            ++report_.grenadesShot;
+        }
+    }
+    for (game::Barrel_explosiv* barrel : engine::findObjectsOfType<game::Barrel_explosiv>(true)) {
+        if (barrel->HasExploded() && once(barrel->gameObject())) {
+            ++report_.hazards;
+        }
+    }
+    for (game::TrapsActivation* trap : engine::findObjectsOfType<game::TrapsActivation>(true)) {
+        if (trap->IsSprung() && once(trap->gameObject())) {
+            ++report_.hazards;
+        }
+    }
+    for (game::BottleTrap* bottle : engine::findObjectsOfType<game::BottleTrap>(true)) {
+        if (bottle->HasBurst() && once(bottle->gameObject())) {
+            ++report_.hazards;
+        }
+    }
+    std::erase_if(countedThings_, [](const engine::Ref<engine::GameObject>& ref) { return !ref; });
 }
 
 void LevelWatch::countMoney(int money) {

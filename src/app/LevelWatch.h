@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LevelReport.h"
+#include "engine/GameObject.h"
 #include "engine/Ref.h"
 
 #include <filesystem>
@@ -43,6 +44,8 @@ private:
     void observe(game::GameController& controller);
     [[nodiscard]] LevelReport finish(const std::string& result);
     void countMoney(int money);
+    // Grenades shot down and hazards set off since the last look, each counted once.
+    void countThings();
 
     std::filesystem::path dataFolder_;
     engine::Ref<game::GameController> controller_;
@@ -60,6 +63,8 @@ private:
     std::vector<engine::Ref<game::Human>> humans_;
     int humansScene_ = -1;
     int framesSinceLookup_ = 0;
+    // Grenades and hazards already counted; a grenade bursts a second before it goes, a hazard three.
+    std::vector<engine::Ref<engine::GameObject>> countedThings_;
 };
 
 } // namespace app

@@ -243,7 +243,8 @@ TEST_F(PlayCommandTest, LinesKeepTheirKeysInOrder) {
         keys.push_back(word.substr(0, word.find('=')));
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"level", "type", "result", "reward", "spent", "money", "continues",
-                                              "cause", "seconds", "shots", "hits", "head_shots", "kills"}));
+                                              "cause", "seconds", "shots", "hits", "head_shots", "kills",
+                                              "grenades_shot", "hazards"}));
     EXPECT_NE(fields(run.lines[0]).at("seconds").find('.'), std::string::npos);
 }
 

@@ -53,6 +53,7 @@ void GrenadeLogic::Hit() {
         return;
     }
     done_ = true;
+    shotDown_ = true;
     if (!_uid.empty()) {
         engine::Tweens::kill(_uid, false);
     }

@@ -30,6 +30,8 @@ public:
     void EndFly();
 
     [[nodiscard]] bool IsDone() const noexcept { return done_; }
+    // Burst by a shot before it landed.
+    [[nodiscard]] bool ShotDown() const noexcept { return shotDown_; }
     [[nodiscard]] float Duration() const noexcept { return _duration; }
 
     static void describe(engine::ComponentDescriptor& descriptor);
@@ -45,6 +47,7 @@ private:
     std::string _uid;
     // Two hits in one frame, or a hit after the landing, must not burst it twice.
     bool done_ = false;
+    bool shotDown_ = false;
 };
 
 } // namespace game

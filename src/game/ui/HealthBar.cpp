@@ -8,6 +8,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/opponents/Human.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 namespace game {
@@ -31,8 +33,11 @@ void HealthBar::Update() {
             renderer->setEnabled(true);
         }
         faceCamera();
-        const float max = enemy->MaxHP() > 0 ? static_cast<float>(enemy->MaxHP()) : 1.0f;
-        matBlock.setFloat("_Fill", static_cast<float>(enemy->CurrHP()) / max);
+        // A figure without hit points to lose shows an empty bar, not a division by zero.
+        const float fill = enemy->MaxHP() > 0
+                               ? static_cast<float>(std::max(enemy->CurrHP(), 0)) / static_cast<float>(enemy->MaxHP())
+                               : 0.0f;
+        matBlock.setFloat("_Fill", fill);
         if (renderer != nullptr) {
             renderer->setPropertyBlock(matBlock);
         }

@@ -58,4 +58,17 @@ TEST_F(EscapeZoneTest, ATargetShotWhileEscapingKeepsTheLevel) {
     EXPECT_FALSE(controller->LoseEscape());
 }
 
+// A civilian shot while the target runs has lost the level already; the escape must not lose it a second time.
+TEST_F(EscapeZoneTest, AnEscapeAfterACiviliansDeathLeavesTheFirstLossAlone) {
+    loadLevel(kLevel);
+    fireAt(human("bandit_1")->transform().position() + glm::vec3(0.0f, 1.7f, 0.0f));
+    engine->runSeconds(4.0f);
+    ASSERT_TRUE(zone()->EscapeUnderWay());
+    human("civil")->addDamageExplosuv(true);
+    engine->runSeconds(zone()->waitToLose + 3.0f);
+    EXPECT_TRUE(controller->CivilDead());
+    EXPECT_FALSE(controller->LoseEscape()) << "lost once, by the civilian";
+    EXPECT_FALSE(ui->loseWindowsEscape->activeSelf());
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/hazards/Barrel_explosiv.h"
 #include "game/hazards/BottleTrap.h"
@@ -117,6 +118,34 @@ TEST_F(HazardSceneTest, AShotBottleBurstsAndHurtsNobody) {
     EXPECT_EQ(controller->CountKillEnemy(), 0);
     engine->runSeconds(3.5f);
     EXPECT_EQ(hazard("bottle_1"), nullptr);
+}
+
+// A spring without a trap two levels above it, shot or caught in a blast, sets off nothing and breaks nothing.
+TEST_F(HazardSceneTest, ASpringWithoutItsTrapIsShotHarmlessly) {
+    loadLevel(kLevel);
+    game::Barrel_explosiv* first = barrel("barrel_1");
+    ASSERT_NE(first, nullptr);
+    const glm::vec3 by = first->transform().position();
+    engine::GameObject& loose = engine::GameObject::create("spring_loose");
+    loose.setTag("traps");
+    loose.transform().setPosition(by + glm::vec3(-1.0f, 2.5f, 0.0f));
+    loose.addComponent<engine::BoxCollider>().setSize(glm::vec3(0.6f));
+    engine::GameObject& holder = engine::GameObject::create("not_a_trap");
+    engine::GameObject& middle = engine::GameObject::create("middle", &holder.transform());
+    engine::GameObject& orphan = engine::GameObject::create("spring_orphan", &middle.transform());
+    orphan.setTag("traps");
+    orphan.transform().setPosition(by + glm::vec3(1.0f, 2.5f, 0.0f));
+    orphan.addComponent<engine::BoxCollider>().setSize(glm::vec3(0.6f));
+
+    fireAt(loose.transform().position());
+    engine->runSeconds(1.0f);
+    fireAt(orphan.transform().position());
+    engine->runSeconds(1.0f);
+    EXPECT_FALSE(first->HasExploded());
+    first->startExolosiv(); // both springs lie in its blast
+    engine->runSeconds(1.0f);
+    EXPECT_TRUE(first->HasExploded());
+    EXPECT_NE(engine::GameObject::find("spring_loose"), nullptr);
 }
 
 } // namespace

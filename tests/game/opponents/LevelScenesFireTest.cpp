@@ -15,6 +15,7 @@
 #include "game/level/GameController.h"
 #include "game/level/StaticSetting.h"
 #include "game/opponents/Human.h"
+#include "game/opponents/Human_v2.h"
 #include "game/services/TimerForAds.h"
 #include "support/TestPaths.h"
 
@@ -41,6 +42,7 @@ void PrintTo(const BuildScene& scene, std::ostream* out) {
 namespace {
 
 using Kind = game::Human::HumanBanditType;
+using Variant = game::Human_v2::TypeNewEnemyEnum;
 
 // The bandit animator's clips: the whole shot clip, and the reload that a rifleman plays before his next shot.
 constexpr float kShotClip = 0.6f;
@@ -50,6 +52,9 @@ constexpr float kStepLock = 1.0f;
 constexpr float kSlack = 1.0f;
 // Shots heard from a figure before the next wave is called by killing one of the current figures.
 constexpr std::size_t kShotsToWatch = 3;
+// The sniper's shot clip, and the horseman's arm going down or up between two series.
+constexpr float kSniperClip = 0.8f;
+constexpr float kArmFade = 0.2f;
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -66,17 +71,37 @@ float flatDistance(glm::vec3 a, glm::vec3 b) {
     return glm::length(a - b);
 }
 
+const game::Human_v2* variantOf(const game::Human& human) {
+    return dynamic_cast<const game::Human_v2*>(&human);
+}
+
+// Figures of the newer route logic fire at points named "s<N>" and at their route's end, and know no hide points.
+bool newRoute(const game::Human& human) {
+    const game::Human_v2* variant = variantOf(human);
+    return variant != nullptr && variant->NewLogicEnemy;
+}
+
+bool isVariant(const game::Human& human, Variant kind) {
+    const game::Human_v2* variant = variantOf(human);
+    return variant != nullptr && variant->NewLogicEnemy && variant->TypeNewEnemy == kind;
+}
+
+bool firesAt(const engine::Transform& point) {
+    return game::Human_v2::shotCountOf(point.gameObject().name()).has_value();
+}
+
 bool isHidePoint(const engine::Transform& point) {
     return contains(lower(point.gameObject().name()), "_h");
 }
 
-// The attack route up to its end or its first hide point.
+// The attack route up to its end or its first hide point (for the newer logic, its first firing point).
 std::vector<const engine::Transform*> routeOf(const game::Human& human) {
     std::vector<const engine::Transform*> route;
+    const bool counted = newRoute(human);
     for (const engine::Ref<engine::Transform>& point : human.wayPointsBandit) {
         if (const engine::Transform* live = point.get()) {
             route.push_back(live);
-            if (isHidePoint(*live) && human.humanBanditType != Kind::boss) {
+            if (counted ? firesAt(*live) : isHidePoint(*live) && human.humanBanditType != Kind::boss) {
                 break;
             }
         }
@@ -110,6 +135,13 @@ struct Shooter {
 // Seconds from the alarm to the first shot: the run along the route, the stands at its points, and for a patrol
 // that was standing when the alarm came, the rest of that stand.
 float firstShotWithin(const game::Human& human, glm::vec3 from) {
+    if (isVariant(human, Variant::sniper)) {
+        return static_cast<const game::Human_v2&>(human).coverShot + kSniperClip + kSlack;
+    }
+    if (isVariant(human, Variant::horseMan)) {
+        const auto& rider = static_cast<const game::Human_v2&>(human);
+        return rider.HorseRestAfterSeries() + kArmFade + rider.HorseSeriesGap() + kSlack;
+    }
     if (!usesRoute(human)) {
         return kSlack;
     }
@@ -118,7 +150,9 @@ float firstShotWithin(const game::Human& human, glm::vec3 from) {
     if (human.humanBanditType == Kind::boss) {
         return std::max(flatDistance(from, route.front()->position()) / speed, kStepLock) + kSlack;
     }
-    const bool stands = human.humanBanditType != Kind::runNonStop && human.stayWaitSecondBandit != 0.0f;
+    // The newer route logic makes no stands at its points.
+    const bool stands =
+        !newRoute(human) && human.humanBanditType != Kind::runNonStop && human.stayWaitSecondBandit != 0.0f;
     float seconds = human.humanType == game::Human::HumanType::walkAndStop ? human.stayWaitSecond : 0.0f;
     glm::vec3 at = from;
     for (std::size_t i = 0; i < route.size(); ++i) {
@@ -134,7 +168,34 @@ float firstShotWithin(const game::Human& human, glm::vec3 from) {
 // The longest quiet spell between two shots: the pause (its mean plus 15 %), the clip, a rifleman's reload, and for
 // a boss the second after a volley and the run to its next point.
 float gapWithin(const game::Human& human, bool rifleman) {
+    if (isVariant(human, Variant::sniper)) {
+        return static_cast<const game::Human_v2&>(human).coverShot + kSniperClip + 0.25f;
+    }
+    if (isVariant(human, Variant::horseMan)) {
+        const auto& rider = static_cast<const game::Human_v2&>(human);
+        return rider.HorseRestAfterSeries() + 2.0f * kArmFade + rider.HorseSeriesGap() + 0.25f;
+    }
     float seconds = human.shotWait * 1.15f + kShotClip + (rifleman ? kReloadClip : 0.0f);
+    if (newRoute(human)) {
+        // Between the last shot at one firing point and the first at the next: the run, a second's arrival lock
+        // at every point on the way.
+        const float speed = std::max(human.speedWhenGoToShot, 0.01f);
+        float leg = 0.0f;
+        float longest = 0.0f;
+        for (std::size_t i = 1; i < human.wayPointsBandit.size(); ++i) {
+            const engine::Transform* from = human.wayPointsBandit[i - 1].get();
+            const engine::Transform* to = human.wayPointsBandit[i].get();
+            if (from == nullptr || to == nullptr) {
+                continue;
+            }
+            leg += std::max(flatDistance(from->position(), to->position()) / speed, kStepLock);
+            if (firesAt(*to) || i + 1 == human.wayPointsBandit.size()) {
+                longest = std::max(longest, leg);
+                leg = 0.0f;
+            }
+        }
+        seconds = std::max(seconds, longest + kShotClip + kReloadClip);
+    }
     if (human.humanBanditType == Kind::boss) {
         const std::vector<const engine::Transform*> route = routeOf(human);
         const float speed = std::max(human.speedWhenGoToShot, 0.01f);
@@ -255,8 +316,18 @@ TEST_P(LevelScenesFireTest, EveryArmedOpponentFiresWithinItsPauseAfterTheAlarm) 
             if (human == nullptr || human->IsDead()) {
                 continue;
             }
-            if (shooter.joinedAt < 0.0 && human->gameObject().activeInHierarchy() && !human->waitPack &&
-                human->IsAttempt()) {
+            const game::Human_v2* variant = variantOf(*human);
+            const bool inTheFight =
+                isVariant(*human, Variant::horseMan) ? variant->HorseShootingEnabled() : human->IsAttempt();
+            // A late starter about to start: its delay runs, or the figure it waits for has fallen.
+            if (variant != nullptr && shooter.joinedAt < 0.0 && !inTheFight) {
+                const engine::GameObject* awaitedFigure = variant->deadHumanWait.get();
+                const game::Human* other =
+                    awaitedFigure != nullptr ? awaitedFigure->getComponent<game::Human>() : nullptr;
+                watching = watching || variant->waitForStart > 0.0f ||
+                           (variant->deadHumanWait && (other == nullptr || other->IsDead()));
+            }
+            if (shooter.joinedAt < 0.0 && human->gameObject().activeInHierarchy() && !human->waitPack && inTheFight) {
                 shooter.joinedAt = now;
                 shooter.firstShotWithin = firstShotWithin(*human, human->transform().position());
                 shooter.gapWithin = gapWithin(*human, shooter.rifleman);
@@ -275,9 +346,18 @@ TEST_P(LevelScenesFireTest, EveryArmedOpponentFiresWithinItsPauseAfterTheAlarm) 
         // Everyone in the fight has been heard: one of the wave figures in sight falls, which calls the next.
         Shooter* victim = nullptr;
         bool held = false;
+        std::set<const engine::GameObject*> awaited;
+        for (const Shooter& shooter : shooters) {
+            const game::Human* human = shooter.human.get();
+            const game::Human_v2* variant = human != nullptr ? variantOf(*human) : nullptr;
+            if (variant != nullptr && !human->IsDead() && variant->deadHumanWait) {
+                awaited.insert(variant->deadHumanWait.get());
+            }
+        }
         for (Shooter& shooter : shooters) {
             game::Human* human = shooter.human.get();
-            if (human == nullptr || human->IsDead() || human->waveManager.empty()) {
+            if (human == nullptr || human->IsDead() ||
+                (human->waveManager.empty() && awaited.count(&human->gameObject()) == 0)) {
                 continue;
             }
             held = held || human->waitPack;
@@ -327,7 +407,8 @@ TEST_P(LevelScenesFireTest, EveryArmedOpponentFiresWithinItsPauseAfterTheAlarm) 
             EXPECT_LE(shooter.shots[i] - shooter.shots[i - 1], shooter.gapWithin) << "quiet too long before shot " << i;
         }
         if (shooter.runsARoute && !shooter.boss) {
-            EXPECT_LT(flatDistance(shooter.atFirstShot, shooter.routeEnd), 1.0f) << "fires from the end of its route";
+            EXPECT_LT(flatDistance(shooter.atFirstShot, shooter.routeEnd), 1.0f)
+                << "fires from the end of its route, or its first firing point";
         }
     }
 }
@@ -363,8 +444,16 @@ TEST_P(LevelScenesFireTest, EveryOpponentStaysWithinOneDragOfTheOthers) {
             continue;
         }
         const engine::Transform* headPart = human->transform().find("head");
-        const float headHeight = headPart != nullptr ? headPart->localPosition().y : 1.7f;
+        const engine::Transform* riderHead = human->transform().find("rider/head");
+        const float headHeight = headPart != nullptr    ? headPart->localPosition().y
+                                 : riderHead != nullptr ? riderHead->position().y - human->transform().position().y
+                                                        : 1.7f;
         std::vector<glm::vec3> places{human->transform().position()};
+        if (const game::Human_v2* variant = variantOf(*human)) {
+            for (const engine::Transform* point : variant->RidingPoints()) {
+                places.push_back(point->position());
+            }
+        }
         for (const auto* route : {&human->wayPoints, &human->wayPointsBandit}) {
             for (const engine::Ref<engine::Transform>& point : *route) {
                 if (const engine::Transform* live = point.get()) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace engine {
+class ComponentDescriptor;
+}
+
+namespace game {
+
+// A prop that keeps turning about one of its own axes: a windmill, a sign on a hook. The turn is per frame.
+class TwistObject final : public engine::Component {
+public:
+    enum class DirectionRotation { right = 0, left = 1 };
+    enum class Axis { x = 0, y = 1, z = 2 };
+
+    void Update() override;
+
+    static void describe(engine::ComponentDescriptor& descriptor);
+
+    DirectionRotation directionRotation = DirectionRotation::right;
+    float _speedRotation = 20.0f; // degrees per frame
+    Axis axis = Axis::y;
+    float speed = 0.0f;
+};
+
+} // namespace game
