@@ -21,6 +21,16 @@ std::vector<Log::Capture*>& captures() {
     static std::vector<Log::Capture*> active;
     return active;
 }
+struct Subscriber {
+    int id;
+    Log::Listener listener;
+};
+std::vector<Subscriber>& subscribers() {
+    static std::vector<Subscriber> list;
+    return list;
+}
+int nextSubscriber = 1;
+thread_local bool inListener = false;
 const char* prefix(LogLevel level) {
     switch (level) {
     case LogLevel::Info:
@@ -35,15 +45,59 @@ const char* prefix(LogLevel level) {
 } // namespace
 
 void Log::write(LogLevel level, std::string_view line) {
+    std::vector<Listener> listeners;
+    {
+        std::lock_guard lock(logMutex());
+        for (Capture* capture : captures()) {
+            capture->lines_.push_back({level, std::string(line)});
+        }
+        if (sink()) {
+            sink()(level, line);
+        } else if (echoLines) {
+            std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
+        }
+        if (!inListener) {
+            for (const Subscriber& subscriber : subscribers()) {
+                listeners.push_back(subscriber.listener);
+            }
+        }
+    }
+    if (listeners.empty()) {
+        return;
+    }
+    struct Reentry {
+        Reentry() { inListener = true; }
+        ~Reentry() { inListener = false; }
+        Reentry(const Reentry&) = delete;
+        Reentry& operator=(const Reentry&) = delete;
+    } reentry;
+    for (const Listener& listener : listeners) {
+        listener(line, std::string_view(), level);
+    }
+}
+
+int Log::subscribe(Listener listener) {
     std::lock_guard lock(logMutex());
-    for (Capture* capture : captures()) {
-        capture->lines_.push_back({level, std::string(line)});
+    const int id = nextSubscriber++;
+    subscribers().push_back({id, std::move(listener)});
+    return id;
+}
+
+void Log::unsubscribe(int id) noexcept {
+    std::lock_guard lock(logMutex());
+    std::erase_if(subscribers(), [id](const Subscriber& subscriber) { return subscriber.id == id; });
+}
+
+std::string_view Log::kindName(LogLevel level) noexcept {
+    switch (level) {
+    case LogLevel::Info:
+        return "Log";
+    case LogLevel::Warning:
+        return "Warning";
+    case LogLevel::Error:
+        return "Error";
     }
-    if (sink()) {
-        sink()(level, line);
-    } else if (echoLines) {
-        std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
-    }
+    return "Log";
 }
 
 void Log::setEcho(bool echo) noexcept {

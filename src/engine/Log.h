@@ -27,6 +27,14 @@ public:
     using Sink = std::function<void(LogLevel level, std::string_view line)>;
     static void setSink(Sink sink);
 
+    // Every line with its kind and the stack at the call (this engine records none: empty), for in-game consoles.
+    // Called on the writing thread after the log's lock is released; a line that a listener writes while it is
+    // being called is not handed to the listeners again. Returns the id to unsubscribe with.
+    using Listener = std::function<void(std::string_view message, std::string_view stack, LogLevel level)>;
+    static int subscribe(Listener listener);
+    static void unsubscribe(int id) noexcept;
+    [[nodiscard]] static std::string_view kindName(LogLevel level) noexcept;
+
     struct Line {
         LogLevel level;
         std::string text;

@@ -8,6 +8,7 @@
 #include "game/arcade/BuildingConstruction.h"
 #include "game/arcade/QuestController.h"
 #include "game/arcade/StayersOrGateBuilding.h"
+#include "game/level/StaticSetting.h"
 #include "game/save/BuildSave.h"
 #include "game/save/QuestData.h"
 
@@ -461,6 +462,36 @@ TEST_F(ArcadeTownTest, TheHintZoneHidesOnItsOwnTime) {
     engine->runSeconds(0.35f);
     engine->runFrames(2);
     EXPECT_TRUE(shown("zones/HintZone_contract/Hint")) << "hidden at 0.6 s, shown again while the hero is inside";
+}
+
+// The developer console lives only behind the developer switch; its hook writes each line again with its kind, once.
+TEST_F(ArcadeTownTest, TheDeveloperConsoleNeedsTheSwitch) {
+    writeArcade([](game::SaveArcade& record) { record.FirstLoad = false; });
+    enterArcade();
+    EXPECT_EQ(engine::ui::findByPath("UI/Canvas/DevelopConsoleArcade"), nullptr);
+    log.clear();
+    engine::Log::info("probe line");
+    EXPECT_EQ(log.lines().size(), 1u) << "no hook while the switch is off";
+
+    engine.reset();
+    startEngine();
+    game::StaticSetting::runTime().DevMenuEnable = true;
+    game::ArcadeGameController& controller = enterArcade();
+    waitForControls();
+    ASSERT_NE(engine::ui::findByPath("UI/Canvas/DevelopConsoleArcade"), nullptr);
+    log.clear();
+    engine::Log::warning("probe line");
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[1].text, "probe line Warning ");
+    ASSERT_TRUE(engine::ui::click("UI/Canvas/DevelopConsoleArcade/Btn_GetResurse"));
+    EXPECT_EQ(controller.GetResurse(ResursTypeEnum::wood), 100);
+    EXPECT_EQ(textAt("UI/Canvas/Res_wood/Text"), "100");
+    EXPECT_TRUE(shown("UI/Canvas/Res_wood"));
+    ASSERT_TRUE(engine::ui::click("UI/Canvas/DevelopConsoleArcade/Btn_DropAllResurse"));
+    EXPECT_EQ(controller.GetResurse(ResursTypeEnum::wood), 0);
+    EXPECT_FALSE(shown("UI/Canvas/Res_wood"));
+    ASSERT_TRUE(engine::ui::click("UI/Canvas/DevelopConsoleArcade/Btn_ComplitedQuest"));
+    ASSERT_TRUE(runUntil([] { return shown("UI/Canvas/Quest/Revard/Image"); }, 200)) << "one unit ends the quest";
 }
 
 } // namespace
