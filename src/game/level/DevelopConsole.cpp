@@ -1,6 +1,8 @@
 #include "game/level/DevelopConsole.h"
 
+#include "engine/BuildList.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Preferences.h"
@@ -125,13 +127,24 @@ void DevelopConsole::loadLevelDropDown() {
     controller->CurrLevel(index + 1);
     controller->MultiMoney(5.0f + 0.5f * static_cast<float>(index));
     controller->saveGame();
-    engine::SceneManager::loadScene(index + 1);
+    atEndOfFrame([index] { engine::SceneManager::loadScene(index + 1); });
 }
 
 void DevelopConsole::nextLevel() {
-    if (GameController* controller = _gc.get()) {
-        controller->developNexLevel();
-    }
+    atEndOfFrame([controller = _gc] {
+        if (GameController* level = controller.get()) {
+            level->developNexLevel();
+        }
+    });
+}
+
+void DevelopConsole::atEndOfFrame(std::function<void()> action) {
+    startRoutine(endOfFrame(std::move(action)));
+}
+
+engine::Routine DevelopConsole::endOfFrame(std::function<void()> action) {
+    co_await engine::EndOfFrame{};
+    action();
 }
 
 void DevelopConsole::winDev() {
@@ -188,15 +201,18 @@ void DevelopConsole::ResetGame() {
     (void)preferences.save();
     engine::Log::info("Developer reset: the progress file and the preferences are cleared; the arcade's file ",
                       ProgressFile::ArcadeGameFileName, " is kept");
-    engine::SceneManager::loadScene(0);
+    atEndOfFrame([] { engine::SceneManager::loadScene(0); });
 }
 
+// The place after the last level holds the arcade in a player's build; only a developer build puts its gun range
+// there.
 void DevelopConsole::LoadGunLevel() {
-    if (engine::SceneManager::sceneCountInBuildSettings() <= GunTestBuildIndex) {
+    const engine::BuildScene* scene = engine::Engine::current().buildList().byIndex(GunTestBuildIndex);
+    if (scene == nullptr || scene->name == StaticSetting::ArcadeScreenName) {
         engine::Log::warning("The gun test scene (build index ", GunTestBuildIndex, ") is not in this build");
         return;
     }
-    engine::SceneManager::loadScene(GunTestBuildIndex);
+    atEndOfFrame([] { engine::SceneManager::loadScene(GunTestBuildIndex); });
 }
 
 void DevelopConsole::describe(engine::ComponentDescriptor& d) {

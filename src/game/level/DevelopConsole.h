@@ -3,7 +3,9 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 
+#include <functional>
 #include <string_view>
 
 namespace engine {
@@ -50,6 +52,10 @@ private:
     [[nodiscard]] engine::GameObject* child(std::string_view name) const;
     template <class T> [[nodiscard]] T* childComponent(std::string_view name) const;
     void showValue(std::string_view slider, float value) const;
+    // Scene changes wait for the end of the frame: a click outside a frame would otherwise unload the clicked
+    // button while it is still being pressed.
+    void atEndOfFrame(std::function<void()> action);
+    static engine::Routine endOfFrame(std::function<void()> action);
 
     engine::Ref<engine::Canvas> _mainCanvas;
     engine::Ref<MainUI> _mainUI;

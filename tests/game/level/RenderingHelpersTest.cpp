@@ -261,7 +261,7 @@ TEST_F(StaticBatcherTest, ANonPositiveStepIsRefusedInsteadOfLoopingForever) {
 }
 
 TEST_F(StaticBatcherTest, TheSaloonFenceIsMergedWhenTheLevelStarts) {
-    engine::SceneManager::loadScene("rifle_saloon");
+    engine::SceneManager::loadScene(5); // level 5 plays the saloon scene
     engine->runFrames(2);
     const std::vector<engine::MeshRenderer*> made = merged();
     ASSERT_FALSE(made.empty());

@@ -4,6 +4,7 @@
 #include "engine/Preferences.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Image.h"
+#include "game/services/UserConsentManager.h"
 #include "game/ui/FontCache.h"
 
 #include <string_view>
@@ -64,20 +65,20 @@ TEST_F(OverlaysTest, TheArcadeShowsItsNoInternetWindowWhileOffline) {
     EXPECT_TRUE(runUntil([&] { return !window()->activeSelf(); }, 3.1f)) << "back online hides it without a tap";
 }
 
-TEST_F(OverlaysTest, TheConsentOptionsButtonShowsOnlyWhenTheOptionsCanChange) {
-    const auto button = [] { return object("Settings_window/CMP_button")->getComponent<engine::Button>(); };
+TEST_F(OverlaysTest, TheConsentOptionsButtonIsHiddenWhileThereIsNoAnswerToChange) {
+    game::UserConsentManager::resetInstance();
     load("level_1");
     screen().showSettingUI();
     engine->step();
-    EXPECT_FALSE(button()->enabled()) << "no consent answer that could be changed";
-    screen().hideSettingUI();
+    EXPECT_FALSE(object("Settings_window/CMP_button")->getComponent<engine::Button>()->enabled());
+}
 
+TEST_F(OverlaysTest, TheConsentOptionsButtonOpensTheOptionsAndComesBackASecondLater) {
     // A player who has been through the consent options may open them again.
-    stopEngine();
-    startEngine();
-    installLocalAds();
     engine->preferences().setInt("cmpwas", 1);
     (void)engine->preferences().save();
+    game::UserConsentManager::resetInstance();
+    const auto button = [] { return object("Settings_window/CMP_button")->getComponent<engine::Button>(); };
     load("level_1");
     screen().showSettingUI();
     engine->step();
