@@ -333,6 +333,7 @@ public:
             config.dataFolder = options_.dataDir;
             config.seed = options_.seed;
             engine::Engine engine(config);
+            game::StaticSetting::runTime().DevMenuEnable = options_.dev;
             if (!boot(engine)) {
                 err_ << "sagebrush play: the loader scene could not be loaded\n";
                 return kStuck;

@@ -41,7 +41,7 @@ std::string inQuotes(std::string_view text) {
 const char* PlayOptions::usage() noexcept {
     return "usage: sagebrush play [--data-dir DIR] [--level N] [--levels K] [--seed S] "
            "[--ads fill|none|flaky|early-close] [--script FILE | --record FILE] [--careless | --stand-open] "
-           "[--max-seconds T] [--arcade-every K] [--stats] [--verbose] [--help]";
+           "[--max-seconds T] [--arcade-every K] [--stats] [--verbose] [--dev] [--help]";
 }
 
 const char* PlayOptions::help() noexcept {
@@ -70,6 +70,8 @@ options:
   --arcade-every K    after every K-th claimed win, visit the arcade from the next level's screen (default: never)
   --stats             print the run's game and wall seconds on stderr at the end (default: off)
   --verbose           show the game's developer log on stderr (default: off)
+  --dev               turn the developer switch on: each level keeps its developer console and reads the
+                      developer keys (default: off)
   --help              print this text
 
 exit status: 0 played; 1 the run could not go on (the game got stuck, a try passed --max-seconds, or progress
@@ -142,10 +144,12 @@ PlayOptions::Parse PlayOptions::parse(std::span<const std::string> args, const E
             return std::nullopt;
         };
 
-        if (word == "--careless" || word == "--stand-open" || word == "--stats" || word == "--verbose") {
+        if (word == "--careless" || word == "--stand-open" || word == "--stats" || word == "--verbose" ||
+            word == "--dev") {
             bool& target = word == "--careless"     ? options.careless
                            : word == "--stand-open" ? options.standOpen
                            : word == "--stats"      ? options.stats
+                           : word == "--dev"        ? options.dev
                                                     : options.verbose;
             if (!flag(target)) {
                 return fail(std::string(word) + " takes no value");

@@ -29,6 +29,7 @@ struct PlayOptions {
     bool standOpen = false;                      // stand in the open and let the hero fall
     bool stats = false;                          // print the simulated and wall seconds of the run to stderr at the end
     bool verbose = false;                        // show the game's developer log on stderr
+    bool dev = false;                            // the developer switch: console, developer keys, ads-off
     float maxSeconds = kDefaultMaxSeconds;       // game seconds per try
     std::optional<int> arcadeEvery;              // visit the arcade after every K-th claimed win
 

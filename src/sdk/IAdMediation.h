@@ -36,6 +36,8 @@ public:
     virtual void showRewardedAd(const std::string& adUnit, const std::string& placement) = 0;
 
     virtual void hideBanner(const std::string& adUnit) = 0;
+    // The SDK's own screen listing its networks and their state, for developers.
+    virtual void showMediationDebugger() = 0;
 
     engine::Event<const SdkConfiguration&> onSdkInitialized;
 

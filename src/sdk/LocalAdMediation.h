@@ -41,6 +41,9 @@ public:
     void showRewardedAd(const std::string& adUnit, const std::string& placement) override;
 
     void hideBanner(const std::string& adUnit) override { hiddenBanners_.push_back(adUnit); }
+    void showMediationDebugger() override { ++debuggerShown_; }
+    // How often the developer screen was opened.
+    [[nodiscard]] int debuggerShown() const noexcept { return debuggerShown_; }
 
     // --- Scripting ---
     void setBehaviour(AdBehaviour behaviour) noexcept { behaviour_ = behaviour; }
@@ -116,6 +119,7 @@ private:
     std::vector<Shown> shown_;
     std::vector<std::string> hiddenBanners_;
     LocalDelivery delivery_;
+    int debuggerShown_ = 0;
 };
 
 } // namespace sdk

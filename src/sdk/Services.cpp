@@ -31,6 +31,7 @@ public:
     [[nodiscard]] bool isRewardedAdReady(const std::string&) const override { return false; }
     void showRewardedAd(const std::string&, const std::string&) override {}
     void hideBanner(const std::string&) override {}
+    void showMediationDebugger() override {}
 };
 
 // Never answers a bid, like a network that is not there (the silent ad SDK never asks: it never initialises).

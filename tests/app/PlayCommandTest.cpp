@@ -434,6 +434,27 @@ TEST_F(PlayCommandTest, AScriptReplacesTheAutopilot) {
     EXPECT_NE(bad.err.find(":2:"), std::string::npos) << bad.err;
 }
 
+TEST_F(PlayCommandTest, ADeveloperRunKeepsTheConsoleAndItsCommandsWork) {
+    const fs::path script = data.path() / "console.txt";
+    std::ofstream(script)
+        << "10 click UI/DevConsole/Open_btn\n20 click UI/DevConsole/Panel/Money_btn\n"
+           "30 click UI/DevConsole/Panel/Win_btn\n500 click UI/Canvas/VICTORY_window/CLAIM_NO_AD_Button\n";
+    const PlayRun run =
+        play({"--data-dir", dir(), "--level", "1", "--script", script.string(), "--ads", "none", "--dev"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 1u);
+    const auto line = fields(run.lines[0]);
+    EXPECT_EQ(line.at("result"), "win") << run.lines[0];
+    EXPECT_EQ(line.at("shots"), "0") << "won from the console";
+    EXPECT_GT(std::stoi(line.at("money")), 10000) << "the console's money and the reward";
+
+    TempDir other;
+    const PlayRun plain =
+        play({"--data-dir", other.path().string(), "--level", "1", "--script", script.string(), "--ads", "none"});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    EXPECT_NE(plain.err.find("UI/DevConsole/Open_btn"), std::string::npos) << "without the switch there is no console";
+}
+
 // --- The data folder --------------------------------------------------------------------------------------------
 
 TEST_F(PlayCommandTest, LinksPlantedInTheDataFolderAreNeverWrittenThrough) {

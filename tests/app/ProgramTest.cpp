@@ -59,7 +59,7 @@ TEST(Program, PlayHelpTellsWhatEveryOptionDoesAndItsDefault) {
         }
         ++seen;
     }
-    EXPECT_EQ(seen, 14);
+    EXPECT_EQ(seen, 15);
     EXPECT_NE(help.find("exit status"), std::string::npos);
 }
 

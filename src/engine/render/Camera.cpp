@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/render/RenderState.h"
 #include "engine/render/RenderTexture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,6 +28,14 @@ float safeDepth(float z) noexcept {
 } // namespace
 
 Camera::Camera() = default;
+
+void Camera::Awake() {
+    (void)detail::RenderState::get();
+}
+
+const std::vector<CameraDraw>& Camera::lastFrameDraws() {
+    return detail::RenderState::get().draws;
+}
 
 void Camera::describe(ComponentDescriptor& d) {
     d.field("fieldOfView", &Camera::fieldOfView_)

@@ -7,11 +7,13 @@
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 
 class ComponentDescriptor;
 class RenderTexture;
+struct CameraDraw;
 
 // A perspective (or orthographic) view along its transform's forward (+Z), up +Y. Screen points are in pixels
 // from the bottom-left corner of the screen; viewport points run 0..1 across the camera's rect; in both, z is
@@ -20,6 +22,11 @@ class Camera final : public Component {
 public:
     Camera();
     static void describe(ComponentDescriptor& descriptor);
+    // Joins the engine's render pass (run at the end of every frame).
+    void Awake() override;
+
+    // What the cameras drew in the last frame's render pass, in drawing order.
+    [[nodiscard]] static const std::vector<CameraDraw>& lastFrameDraws();
 
     // The first enabled camera, on an active object, tagged "MainCamera"; nullptr when none.
     [[nodiscard]] static Camera* main();

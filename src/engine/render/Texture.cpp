@@ -57,7 +57,13 @@ void Graphics::blit(std::shared_ptr<const Texture> source, std::shared_ptr<const
             record.floats.emplace_back(name, value);
         }
     }
-    detail::RenderState::get().blits.push_back(std::move(record));
+    // Image effects blit every frame: the record keeps the most recent ones only.
+    constexpr std::size_t kKeptBlits = 4096;
+    std::vector<BlitRecord>& blits = detail::RenderState::get().blits;
+    if (blits.size() >= kKeptBlits) {
+        blits.erase(blits.begin(), blits.begin() + kKeptBlits / 2);
+    }
+    blits.push_back(std::move(record));
 }
 
 const std::vector<BlitRecord>& Graphics::blits() {

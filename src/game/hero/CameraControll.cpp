@@ -131,6 +131,9 @@ void CameraControll::Start() {
     }
     if (slowBulletLevel()) {
         setActive(_smallCross, false);
+    } else if (const engine::Prefab* killCam = engine::Resources::load("prebaf/Hero/SlowmoBullet")) {
+        // The headshot kill-cam waits, inactive, behind its gate.
+        (void)engine::instantiate(*killCam);
     }
     _headShotCinemaGate = -1;
 }

@@ -11,6 +11,7 @@
 #include "game/hero/CamShake.h"
 #include "game/hero/CameraControll.h"
 #include "game/hero/CameraControllFps.h"
+#include "game/hero/CameraShake.h"
 #include "game/hero/OperatorController.h"
 #include "game/hero/RecoilTemplates.h"
 #include "game/hero/RiflesTemplates.h"
@@ -249,6 +250,13 @@ void HeroController::setDamage(int /*dam*/, const glm::vec3& startOfTheShot, boo
                          (!open && isGrenade && StaticSetting::GranateDamageOnWall);
     if (counted) {
         takeHit(startOfTheShot);
+    } else if (isGrenade) {
+        // A grenade that lands while the hero is behind cover only jolts the view.
+        if (engine::Camera* camera = engine::Camera::main()) {
+            if (CameraShake* jitter = camera->getComponent<CameraShake>()) {
+                jitter->Shake();
+            }
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "game/hero/CameraControll.h"
 #include "game/hero/CameraControllFps.h"
 #include "game/hero/HeroController.h"
+#include "game/level/DeveloperKeys.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/MyDebug.h"
 #include "game/level/SoundControll.h"
@@ -97,6 +98,9 @@ void GameController::Update() {
         win();
     } else if (_civilDead && !ended) {
         lose();
+    }
+    if (StaticSetting::runTime().DevMenuEnable) {
+        readDeveloperKeys(*this);
     }
 }
 

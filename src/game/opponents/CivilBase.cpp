@@ -7,6 +7,8 @@
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/hero/CameraShake.h"
 #include "game/level/GameController.h"
 #include "game/opponents/RagdollController.h"
 
@@ -191,6 +193,11 @@ void CivilBase::AddDamage(const engine::RaycastHit& rc, const glm::vec3& gunPos)
     if (engine::Rigidbody* body = rc.rigidbody.get()) {
         body->addForce(10.0f * (body->transform().position() - gunPos) + glm::vec3(0.0f, 250.0f, 0.0f),
                        engine::ForceMode::Impulse);
+    }
+    if (engine::Camera* camera = engine::Camera::main()) {
+        if (CameraShake* jitter = camera->getComponent<CameraShake>()) {
+            jitter->vibrate();
+        }
     }
 }
 
