@@ -50,15 +50,21 @@ def text(document):
     return json.dumps(document, indent=1, ensure_ascii=False) + "\n"
 
 
+# Gun and first-person levels (Bonus, Gatling, Cannon, Pistol) carry a rig and canvas of their own.
+OWN_FRAME_TYPES = {1, 2, 3, 4}
+
+
 def rifle_scene_files():
-    """Scene files of the build list that hold a level controller, the source excepted, each once."""
+    """Scene files of the build list that hold a rifle level's controller, the source excepted, each once."""
     seen = []
     for entry in read(CONTENT / "build.json")["scenes"]:
         file = entry["file"]
         if file == SOURCE or file in seen:
             continue
         roots = read(CONTENT / file)["objects"]
-        if any(root.get("name") == "GameController" for root in roots):
+        controllers = [root for root in roots if root.get("name") == "GameController"]
+        kinds = {component.get("gameType", 0) for root in controllers for component in root.get("components", [])}
+        if controllers and not kinds & OWN_FRAME_TYPES:
             seen.append(file)
     return seen
 

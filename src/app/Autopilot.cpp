@@ -17,6 +17,8 @@
 #include "engine/ui/Text.h"
 #include "game/hazards/Barrel_explosiv.h"
 #include "game/hero/CameraControll.h"
+#include "game/hero/CameraControllFps.h"
+#include "game/hero/HeroController.h"
 #include "game/level/GameController.h"
 #include "game/level/LoadSceneBoot.h"
 #include "game/opponents/CivilBase.h"
@@ -24,6 +26,7 @@
 #include "game/opponents/Human.h"
 #include "game/ui/ButtonToShotUI.h"
 #include "game/ui/MainUI.h"
+#include "game/weapons/IWeapon.h"
 
 #include <algorithm>
 #include <array>
@@ -38,6 +41,7 @@ namespace {
 using Rig = game::CameraControll;
 using State = game::CameraControll::StateOperType;
 using Kind = game::Human::HumanBanditType;
+using Types = game::GameController::GameTypes;
 
 constexpr int kFinger = 0;
 constexpr int kFramesPerSecond = 60;
@@ -112,9 +116,14 @@ void Autopilot::act() {
     if (rig == nullptr) {
         rig = engine::findObjectOfType<Rig>();
     }
-    if (rig != rig_.get()) {
+    game::CameraControllFps* fps = fps_.get();
+    if (fps == nullptr) {
+        fps = engine::findObjectOfType<game::CameraControllFps>();
+    }
+    if (rig != rig_.get() || fps != fps_.get()) {
         resetLevel();
         rig_ = engine::Ref<Rig>(rig);
+        fps_ = engine::Ref<game::CameraControllFps>(fps);
     }
     ++levelFrames_;
     if (handleWindows()) {
@@ -520,6 +529,10 @@ void Autopilot::lift() {
 }
 
 void Autopilot::play() {
+    if (game::CameraControllFps* fps = fps_.get(); fps != nullptr && !rig_) {
+        playFirstPerson(*fps);
+        return;
+    }
     Rig* rig = rig_.get();
     const game::GameController* controller = game::GameController::gameController.get();
     engine::Camera* camera = rig != nullptr ? rig->MainCamera() : nullptr;
@@ -653,20 +666,7 @@ void Autopilot::aimStep(Rig& rig, engine::Camera& camera) {
     // The rig aims at its start rotation plus the drag since the press: move the finger by the angle still
     // missing from the rig's current target.
     if (rig.Touch()) {
-        const glm::vec3 target = engine::Transform::toEuler(rig.LerpOperator());
-        const glm::vec2 size = screenSize();
-        const float speed = std::max(rig.cameraSpeed, 0.001f);
-        glm::vec2 viewport = finger_ / size;
-        viewport.x += wrap180(wanted.y - wrap180(target.y)) / speed;
-        viewport.y += wrap180(wrap180(target.x) - wanted.x) / speed;
-        // Past the edge the rig turns by itself; hold the finger there until the turn brings the point in.
-        if (viewport.x > kEdgeHigh) {
-            viewport.x = kEdgeTurnHigh;
-        } else if (viewport.x < kEdgeLow) {
-            viewport.x = kEdgeTurnLow;
-        }
-        viewport.y = std::clamp(viewport.y, 0.005f, 0.995f);
-        moveTo(viewport * size);
+        moveTo(dragToward(rig.LerpOperator(), wanted, rig.cameraSpeed));
     }
 
     if (!rig.ReadyToAttack() || rig.Busy()) {
@@ -689,12 +689,96 @@ void Autopilot::aimStep(Rig& rig, engine::Camera& camera) {
     if (standingDown_ || !mark_) {
         return;
     }
+    const game::GameController* controller = game::GameController::gameController.get();
+    const Types type = controller != nullptr ? controller->gameType : Types::Sniper;
+    if (type == Types::Pistol || type == Types::Gatling) {
+        // These fire for as long as the finger stays down in aim: hold on, and let the next mark be chosen.
+        return;
+    }
+    if (type == Types::Cannon) {
+        // The cannon fires on release only once it has swung into aim.
+        const game::HeroController* hero = engine::findObjectOfType<game::HeroController>();
+        const game::IWeapon* weapon = hero != nullptr ? hero->Weapone() : nullptr;
+        if (weapon == nullptr || weapon->GunState() != game::IWeapon::GunStates::Fire) {
+            framesOnMark_ = 0;
+            return;
+        }
+    }
     framesOnMark_ = clearShot(camera, *mark_) ? framesOnMark_ + 1 : 0;
     if (framesOnMark_ >= kSteadyFrames) {
         lift();
         ++shotsReleased_;
         aim_ = Aim::Lifted;
         framesInAim_ = 0;
+    }
+}
+
+glm::vec2 Autopilot::dragToward(const glm::quat& target, glm::vec2 wanted, float cameraSpeed) const {
+    const glm::vec3 now = engine::Transform::toEuler(target);
+    const glm::vec2 size = screenSize();
+    const float speed = std::max(cameraSpeed, 0.001f);
+    glm::vec2 viewport = finger_ / size;
+    viewport.x += wrap180(wanted.y - wrap180(now.y)) / speed;
+    viewport.y += wrap180(wrap180(now.x) - wanted.x) / speed;
+    // Past the edge the rig turns by itself; hold the finger there until the turn brings the point in.
+    if (viewport.x > kEdgeHigh) {
+        viewport.x = kEdgeTurnHigh;
+    } else if (viewport.x < kEdgeLow) {
+        viewport.x = kEdgeTurnLow;
+    }
+    viewport.y = std::clamp(viewport.y, 0.005f, 0.995f);
+    return viewport * size;
+}
+
+void Autopilot::playFirstPerson(game::CameraControllFps& fps) {
+    const game::GameController* controller = game::GameController::gameController.get();
+    engine::Camera* camera = fps.MainCamera();
+    if (controller == nullptr || camera == nullptr) {
+        return;
+    }
+    if (controller->pause || controller->LevelWIN() || fps.LevelEnd()) {
+        if (fingerDown_) {
+            lift();
+        }
+        return;
+    }
+    const engine::GameObject* head = fps.OperatorObject();
+    if (!startPitch_ && head != nullptr) {
+        startPitch_ = wrap180(head->transform().localEulerAngles().x);
+        startYaw_ = wrap180(head->transform().localEulerAngles().y);
+    }
+    const glm::vec2 pitchLimits{startPitch_.value_or(0.0f) + fps._limitAngleYMinus,
+                                startPitch_.value_or(0.0f) + fps._limitAngleYPlus};
+    const glm::vec2 yawLimits{startYaw_ + fps._limitAngleXMinus, startYaw_ + fps._limitAngleXPlus};
+    if (mark_) {
+        if (const game::Human* human = mark_->human.get(); human == nullptr || human->IsDead()) {
+            mark_.reset();
+        } else if (const auto point = aimPoint(*human, mark_->head)) {
+            mark_->point = *point;
+        }
+    }
+    ++framesInAim_;
+    if (!mark_ || framesInAim_ > kGiveUpFrames) {
+        if (mark_) {
+            givenUp_.emplace_back(mark_->human, frame_ + kRetryFrames);
+        }
+        mark_ = chooseMark(*camera, yawLimits, pitchLimits, head);
+        framesInAim_ = 0;
+    }
+    if (!mark_) {
+        if (fingerDown_) {
+            lift();
+        }
+        return;
+    }
+    if (!fingerDown_) {
+        // Anywhere on the scene away from the buttons: the middle of the upper half.
+        const glm::vec2 size = screenSize();
+        press({size.x * 0.5f, size.y * 0.6f});
+        return;
+    }
+    if (fps.Touch()) {
+        moveTo(dragToward(fps.LerpOperator(), anglesToward(head, *camera, mark_->point), fps.cameraSpeed));
     }
 }
 
@@ -786,9 +870,13 @@ void Autopilot::considerThings(const Rig& rig, const engine::Camera& camera, std
 }
 
 glm::vec2 Autopilot::anglesToward(const Rig& rig, const engine::Camera& camera, const glm::vec3& point) {
+    return anglesToward(rig.OperatorObject(), camera, point);
+}
+
+glm::vec2 Autopilot::anglesToward(const engine::GameObject* head, const engine::Camera& camera,
+                                  const glm::vec3& point) {
     glm::vec3 direction = point - camera.transform().position();
-    if (const engine::GameObject* head = rig.OperatorObject();
-        head != nullptr && head->transform().parent() != nullptr) {
+    if (head != nullptr && head->transform().parent() != nullptr) {
         direction = head->transform().parent()->inverseTransformDirection(direction);
     }
     const float flat = std::sqrt(direction.x * direction.x + direction.z * direction.z);
@@ -796,8 +884,16 @@ glm::vec2 Autopilot::anglesToward(const Rig& rig, const engine::Camera& camera, 
 }
 
 std::optional<Autopilot::Mark> Autopilot::chooseMark(const Rig& rig, const engine::Camera& camera) const {
-    const glm::vec3 current = camera.transform().forward();
     const float pitch = startPitch_.value_or(0.0f);
+    const float yaw = std::min(rig._limitAngleXPlus, -rig._limitAngleXMinus);
+    return chooseMark(camera, {-yaw, yaw}, {pitch + rig._limitAngleYMinus, pitch + rig._limitAngleYPlus},
+                      rig.OperatorObject());
+}
+
+std::optional<Autopilot::Mark> Autopilot::chooseMark(const engine::Camera& camera, glm::vec2 yawLimits,
+                                                     glm::vec2 pitchLimits,
+                                                     const engine::GameObject* aimingHead) const {
+    const glm::vec3 current = camera.transform().forward();
     std::optional<Mark> best;
     float bestScore = 0.0f;
     for (game::Human* human : engine::findObjectsOfType<game::Human>()) {
@@ -819,10 +915,9 @@ std::optional<Autopilot::Mark> Autopilot::chooseMark(const Rig& rig, const engin
             if (!point) {
                 continue;
             }
-            const glm::vec2 angles = anglesToward(rig, camera, *point);
-            if (std::abs(angles.y) > std::min(rig._limitAngleXPlus, -rig._limitAngleXMinus) - kLimitMargin ||
-                angles.x - pitch > rig._limitAngleYPlus - kLimitMargin ||
-                angles.x - pitch < rig._limitAngleYMinus + kLimitMargin) {
+            const glm::vec2 angles = anglesToward(aimingHead, camera, *point);
+            if (angles.y > yawLimits.y - kLimitMargin || angles.y < yawLimits.x + kLimitMargin ||
+                angles.x > pitchLimits.y - kLimitMargin || angles.x < pitchLimits.x + kLimitMargin) {
                 continue;
             }
             const glm::vec3 toward = glm::normalize(*point - camera.transform().position());

@@ -16,6 +16,7 @@ class GameObject;
 
 namespace game {
 class CameraControll;
+class CameraControllFps;
 class Human;
 class ButtonToShotUI;
 class MainUI;
@@ -89,6 +90,11 @@ private:
     ShopTap buyInShopTab(const game::MainUI& ui, const engine::GameObject& tab);
     void play();
     void aimStep(game::CameraControll& rig, engine::Camera& camera);
+    // First-person levels: a finger anywhere on the scene aims and keeps the revolvers firing while it stays down.
+    void playFirstPerson(game::CameraControllFps& fps);
+    // The finger's new place, so that a drag from its press turns the view from the target the view now has toward
+    // the wanted angles (pitch, yaw in degrees).
+    [[nodiscard]] glm::vec2 dragToward(const glm::quat& target, glm::vec2 wanted, float cameraSpeed) const;
     [[nodiscard]] std::optional<Mark> chooseMark(const game::CameraControll& rig, const engine::Camera& camera) const;
     [[nodiscard]] std::optional<glm::vec3> aimPoint(const game::Human& human, bool head) const;
     // Grenades in flight and barrels whose blast takes two opponents or more and no bystander, with their scores.
@@ -107,6 +113,10 @@ private:
     // Operator angles (pitch, yaw in degrees, -180..180) that put the camera's forward on the point.
     [[nodiscard]] static glm::vec2 anglesToward(const game::CameraControll& rig, const engine::Camera& camera,
                                                 const glm::vec3& point);
+    [[nodiscard]] static glm::vec2 anglesToward(const engine::GameObject* head, const engine::Camera& camera,
+                                                const glm::vec3& point);
+    [[nodiscard]] std::optional<Mark> chooseMark(const engine::Camera& camera, glm::vec2 yawLimits,
+                                                 glm::vec2 pitchLimits, const engine::GameObject* head) const;
     void press(glm::vec2 screen);
     void moveTo(glm::vec2 screen);
     void lift();
@@ -122,16 +132,18 @@ private:
     int shotsReleased_ = 0;
     bool alarmShotFired_ = false;
     std::optional<Mark> mark_;
-    engine::Ref<game::CameraControll> rig_; // the rig of the level being played; a new one resets the state
-    int windowWait_ = 0;                    // frames to let a window settle before the next tap
-    int winFrames_ = 0;                     // frames the win window has been open
-    int upgradesBought_ = 0;                // buy presses in the upgrade window showing now
+    engine::Ref<game::CameraControll> rig_;    // the rig of the level being played; a new one resets the state
+    engine::Ref<game::CameraControllFps> fps_; // or the first-person camera of a bonus level
+    int windowWait_ = 0;                       // frames to let a window settle before the next tap
+    int winFrames_ = 0;                        // frames the win window has been open
+    int upgradesBought_ = 0;                   // buy presses in the upgrade window showing now
     // The scene's screen and shot button, looked up again only once their objects are gone.
     engine::Ref<game::MainUI> mainUI_;
     engine::Ref<game::ButtonToShotUI> shotButton_;
     int loseFrames_ = 0;
     int consentFrames_ = 0;
     std::optional<float> startPitch_; // the aiming head's pitch when the level came up
+    float startYaw_ = 0.0f;           // and its yaw (first-person levels, whose yaw limits are around it)
     bool adClaimTried_ = false;
     bool bundleTakeTried_ = false; // the gift box's take button was pressed
     int bundleFrames_ = 0;

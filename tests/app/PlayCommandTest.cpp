@@ -197,18 +197,30 @@ TEST_F(PlayCommandTest, DefaultsAndTheDataFolderRule) {
 
 // --- Playing ----------------------------------------------------------------------------------------------------
 
-TEST_F(PlayCommandTest, TheAutopilotWinsEachSampleRifleLevelAndTheProgressFileMovesOn) {
+TEST_F(PlayCommandTest, TheAutopilotWinsEachSampleLevelOfEveryTypeAndTheProgressFileMovesOn) {
     // Each distinct level scene once (later levels reuse the sample scenes under their own names).
     std::vector<int> levels;
+    std::vector<std::string> types;
     std::set<std::string> files;
     const engine::BuildList builds = engine::BuildList::load(sagebrush::test::contentDir());
     for (const engine::BuildScene& scene : builds.scenes()) {
         if (scene.index >= 1 && scene.index <= game::StaticSetting::MaxLevel && files.insert(scene.file).second) {
             levels.push_back(scene.index);
+            // The gun and first-person scenes are named after their weapon.
+            const std::string& file = scene.file;
+            types.push_back(file.find("gun_pistol") != std::string::npos    ? "Pistol"
+                            : file.find("gun_gatling") != std::string::npos ? "Gatling"
+                            : file.find("gun_cannon") != std::string::npos  ? "Cannon"
+                            : file.find("bonus_") != std::string::npos      ? "Bonus"
+                                                                            : "Sniper");
         }
     }
+    for (const char* type : {"Pistol", "Gatling", "Cannon", "Bonus"}) {
+        EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << "the list plays a " << type << " level";
+    }
     ASSERT_GE(levels.size(), 3u);
-    for (const int level : levels) {
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const int level = levels[i];
         SCOPED_TRACE("level " + std::to_string(level));
         TempDir fresh;
         const PlayRun run =
@@ -217,7 +229,7 @@ TEST_F(PlayCommandTest, TheAutopilotWinsEachSampleRifleLevelAndTheProgressFileMo
         ASSERT_EQ(run.lines.size(), 1u) << run.err;
         const auto line = fields(run.lines[0]);
         EXPECT_EQ(line.at("level"), std::to_string(level));
-        EXPECT_EQ(line.at("type"), "Sniper");
+        EXPECT_EQ(line.at("type"), types[i]);
         EXPECT_EQ(line.at("result"), "win") << run.lines[0];
         EXPECT_GT(std::stoi(line.at("reward")), 0);
         EXPECT_EQ(line.at("spent"), "0");
@@ -225,7 +237,10 @@ TEST_F(PlayCommandTest, TheAutopilotWinsEachSampleRifleLevelAndTheProgressFileMo
         EXPECT_EQ(line.at("continues"), "0");
         EXPECT_EQ(line.at("cause"), "none");
         EXPECT_GE(std::stoi(line.at("shots")), std::stoi(line.at("hits")));
-        EXPECT_GE(std::stoi(line.at("hits")), std::stoi(line.at("kills")));
+        if (types[i] == "Sniper") {
+            // The line counts rifle shots; the guns' shots are not counted there.
+            EXPECT_GE(std::stoi(line.at("hits")), std::stoi(line.at("kills")));
+        }
         EXPECT_GT(std::stoi(line.at("kills")), 0);
         const auto saved = game::ProgressFile::read<game::Save>(game::ProgressFile::savePath(fresh.path()));
         ASSERT_EQ(saved.status, game::ProgressFile::Status::Read);

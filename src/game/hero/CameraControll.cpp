@@ -21,6 +21,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "game/hero/CamShake.h"
 #include "game/hero/HeroController.h"
+#include "game/hero/ObjectShaker.h"
 #include "game/hero/RecoilTemplate.h"
 #include "game/hero/RiflesTemplates.h"
 #include "game/level/EntitiesLocator.h"
@@ -31,6 +32,7 @@
 #include "game/opponents/CivilBase.h"
 #include "game/opponents/Human.h"
 #include "game/ui/MainUI.h"
+#include "game/weapons/IWeapon.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -300,6 +302,13 @@ void CameraControll::CameraMove() {
                 }
                 break;
             case Types::Cannon:
+                if (const HeroController* found = hero()) {
+                    if (IWeapon* weapon = found->Weapone()) {
+                        weapon->Fire();
+                    }
+                }
+                invoke("GoToCoverDelay", kCoverDelay);
+                break;
             case Types::Gatling:
             case Types::Pistol:
             case Types::SlowBullet:
@@ -749,6 +758,11 @@ void CameraControll::startRecoil() {
             scopeSequence_.append(
                 engine::Tweens::scale(*kick, glm::vec3(1.0f), recoil.scopeReturnTime).setEase(recoil.scopeReturnEase));
             scopeSequence_.setUpdate(true).setTarget(*kick);
+        }
+        if (kick != nullptr && !recoil.bypassScopeShake) {
+            if (ObjectShaker* shaker = kick->getComponent<ObjectShaker>()) {
+                shaker->Shake(recoil.shakeType);
+            }
         }
     }
 

@@ -12,6 +12,7 @@
 #include "game/hero/CameraControll.h"
 #include "game/hero/CameraControllFps.h"
 #include "game/hero/CameraShake.h"
+#include "game/hero/HandControllerBonus.h"
 #include "game/hero/OperatorController.h"
 #include "game/hero/RecoilTemplates.h"
 #include "game/hero/RiflesTemplates.h"
@@ -23,6 +24,7 @@
 #include "game/ui/HeroHealBar.h"
 #include "game/ui/HitBarUI.h"
 #include "game/ui/MainUI.h"
+#include "game/weapons/IWeapon.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -103,6 +105,11 @@ void HeroController::Start() {
                                                                         : nullptr);
         _cam = locator.cameraControll;
         _an = engine::Ref<engine::Animator>(getComponent<engine::Animator>());
+        if (gunLevel(type)) {
+            const engine::Transform* holder = transform().parent();
+            weapone = engine::Ref<IWeapon>(
+                holder != nullptr ? holder->gameObject().getComponentInChildren<IWeapon>(true) : nullptr);
+        }
     }
     UpdateHeroParams();
     reloadAmo();
@@ -139,6 +146,15 @@ MainUI* HeroController::mainUI() const {
     return EntitiesLocator::Instance().mainUI.get();
 }
 
+IWeapon* HeroController::Weapone() const noexcept {
+    return weapone.get();
+}
+
+HandControllerBonus* HeroController::bonusHands() const {
+    const engine::Camera* camera = engine::Camera::main();
+    return camera != nullptr ? camera->getComponent<HandControllerBonus>() : nullptr;
+}
+
 engine::Animator* HeroController::heroAnimator() const {
     engine::Animator* animator = _an.get();
     return animator != nullptr ? animator : getComponent<engine::Animator>();
@@ -165,6 +181,9 @@ void HeroController::startToSniper() {
         if (CameraControll* camera = rig()) {
             camera->CameraMoveToShootPos();
         }
+        if (IWeapon* weapon = weapone.get()) {
+            weapon->ChangeGunState(IWeapon::GunStates::ToAim);
+        }
     } else {
         aimTriggers("ToShot");
     }
@@ -181,6 +200,9 @@ void HeroController::goToCover() {
             animator->setTrigger("ToCover");
         }
         checkToReload();
+        if (IWeapon* weapon = weapone.get()) {
+            weapon->ChangeGunState(IWeapon::GunStates::ToIdle);
+        }
     } else {
         aimTriggers("ToCover");
     }
@@ -292,6 +314,11 @@ void HeroController::takeHit(const glm::vec3& startOfTheShot) {
 
 void HeroController::fall() {
     GameController* gc = controller();
+    if (gc != nullptr && gc->gameType == Types::Bonus) {
+        if (HandControllerBonus* hands = bonusHands()) {
+            hands->dead();
+        }
+    }
     if (gc != nullptr) {
         gc->heroDead();
     }
@@ -321,7 +348,16 @@ void HeroController::TimeToDamagePlusKill() {
 
 void HeroController::heroResuraction() {
     const GameController* gc = controller();
-    if (gc == nullptr || gc->gameType != Types::Bonus) {
+    if (gc != nullptr && gc->gameType == Types::Bonus) {
+        if (HandControllerBonus* hands = bonusHands()) {
+            hands->rezuraktion();
+        }
+        if (MainUI* screen = mainUI()) {
+            if (engine::GameObject* row = screen->PistolBullCount()) {
+                row->setActive(true);
+            }
+        }
+    } else {
         if (RagdollController* ragdoll = getComponent<RagdollController>()) {
             ragdoll->DisablePhysics();
         }
@@ -372,9 +408,15 @@ void HeroController::reloadAmo() {
 }
 
 void HeroController::reloadEndAnim() {
-    // The first-person camera's reload end comes with the twin revolvers; until then the clip event ends nothing there.
     const GameController* gc = controller();
     if (gc != nullptr && gc->gameType == Types::Bonus) {
+        CameraControllFps* camera = _camFPS.get();
+        if (camera == nullptr) {
+            camera = EntitiesLocator::Instance().cameraControllFps.get();
+        }
+        if (camera != nullptr) {
+            camera->reloadEnd();
+        }
         return;
     }
     if (CameraControll* camera = rig()) {

@@ -19,7 +19,9 @@ namespace game {
 class CameraControll;
 class CameraControllFps;
 class GameController;
+class HandControllerBonus;
 class HeroHealBar;
+class IWeapon;
 class MainUI;
 
 // The player's hero in a shooting level: the object tagged "Player" that hides in cover and leaves it to aim.
@@ -103,6 +105,8 @@ public:
     [[nodiscard]] const game::RecoilTemplate& RecoilTemplate() const noexcept { return recoilTemplate; }
     // Whether the rifle row came from the level's rifle table.
     [[nodiscard]] bool HasRifleRow() const noexcept { return hasRifleRow_; }
+    // The gun-level weapon beside the hero (none in the other level types).
+    [[nodiscard]] IWeapon* Weapone() const noexcept;
 
     static void describe(engine::ComponentDescriptor& descriptor);
 
@@ -124,6 +128,7 @@ private:
     [[nodiscard]] CameraControll* rig() const;
     [[nodiscard]] MainUI* mainUI() const;
     [[nodiscard]] engine::Animator* heroAnimator() const;
+    [[nodiscard]] HandControllerBonus* bonusHands() const;
 
     engine::Ref<GameController> _gc;
     int _countAmo = 0;
@@ -144,6 +149,7 @@ private:
     double reloadedAt_ = -1.0; // game time of the last refill; the next one waits 1.5 s
     int _heroABConfigDamage = 8;
     bool hasRifleRow_ = false;
+    engine::Ref<IWeapon> weapone;
 };
 
 } // namespace game

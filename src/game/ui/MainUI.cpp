@@ -49,7 +49,18 @@ void MainUI::Awake() {
     }
     const GameController* controller = _gc.get();
     const Types type = controller != nullptr ? controller->gameType : Types::Sniper;
-    if (type != Types::Bonus) {
+    if (type == Types::Bonus) {
+        if (engine::Transform* row = transform().find("Pistol_Bullets_cont")) {
+            _pistolBullCount = engine::Ref<engine::GameObject>(row->gameObject());
+            row->gameObject().setActive(false);
+            for (engine::Transform* bullet : row->children()) {
+                _bulletCont.emplace_back(bullet->gameObject());
+            }
+            if (GameController* level = _gc.get()) {
+                level->CountAmo(static_cast<int>(_bulletCont.size()));
+            }
+        }
+    } else {
         if (engine::Transform* strip = childAt(scope, "Bullets_cont_2/b1")) {
             _reloadTrans = engine::Ref<engine::RectTransform>(strip->getComponent<engine::RectTransform>());
         }
@@ -103,6 +114,14 @@ void MainUI::enableImage(const char* pathUnderShotWindows) {
 }
 
 void MainUI::setAmoUI(int num) {
+    if (!_bulletCont.empty()) {
+        if (num >= 0 && static_cast<std::size_t>(num) < _bulletCont.size()) {
+            if (engine::GameObject* bullet = _bulletCont[static_cast<std::size_t>(num)].get()) {
+                bullet->setActive(false);
+            }
+        }
+        return;
+    }
     if (engine::RectTransform* strip = _reloadTrans.get()) {
         strip->setSizeDelta({static_cast<float>(std::max(num, 0)) * kRoundWidth, kStripHeight});
     }
@@ -111,7 +130,15 @@ void MainUI::setAmoUI(int num) {
 void MainUI::reloadAmoUi() {
     const GameController* controller = _gc.get();
     const Types type = controller != nullptr ? controller->gameType : Types::Sniper;
-    if (type == Types::Gatling || type == Types::Cannon || type == Types::Bonus) {
+    if (type == Types::Bonus) {
+        for (const engine::Ref<engine::GameObject>& bullet : _bulletCont) {
+            if (engine::GameObject* icon = bullet.get()) {
+                icon->setActive(true);
+            }
+        }
+        return;
+    }
+    if (type == Types::Gatling || type == Types::Cannon) {
         return;
     }
     const HeroController* hero = EntitiesLocator::Instance().heroController.get();
@@ -127,6 +154,18 @@ void MainUI::enableReloadBar() {
     if (engine::Animator* animator = _reloadAnim.get()) {
         const HeroController* hero = EntitiesLocator::Instance().heroController.get();
         animator->setFloat("speed", hero != nullptr ? hero->GetReloadSpeed() : 1.0f);
+        animator->play("reload", -1, 0.0f);
+    }
+}
+
+void MainUI::enableReloadBarPistols() {
+    engine::GameObject* bar = reloadBar.get();
+    if (bar == nullptr) {
+        return;
+    }
+    bar->setActive(true);
+    if (engine::Animator* animator = _reloadAnim.get()) {
+        animator->setFloat("speed", 1.0f);
         animator->play("reload", -1, 0.0f);
     }
 }

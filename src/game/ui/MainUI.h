@@ -45,6 +45,8 @@ public:
     void reloadAmoUi();
     // The reload bar runs at the hero's reload speed.
     void enableReloadBar();
+    // The twin revolvers' reload: the bar at speed 1.
+    void enableReloadBarPistols();
     void disableBar();
     // No-internet window; the level pauses until the network is back.
     void showInternetOff();
@@ -138,6 +140,8 @@ public:
     [[nodiscard]] engine::GameObject* NoInternetWindow() const noexcept { return _noInternetWindows.get(); }
     [[nodiscard]] engine::RectTransform* AmmoStrip() const noexcept { return _reloadTrans.get(); }
     [[nodiscard]] engine::Text* BanditCountText() const noexcept { return _banditCountText.get(); }
+    // First-person levels: the revolver bullet row (its children are the magazine).
+    [[nodiscard]] engine::GameObject* PistolBullCount() const noexcept { return _pistolBullCount.get(); }
 
     static void describe(engine::ComponentDescriptor& descriptor);
 
@@ -173,6 +177,8 @@ private:
     engine::Ref<engine::RectTransform> _reloadTrans;
     engine::Ref<engine::Text> _banditCountText;
     engine::Ref<engine::Animator> _reloadAnim;
+    engine::Ref<engine::GameObject> _pistolBullCount;
+    std::vector<engine::Ref<engine::GameObject>> _bulletCont;
 
     // Level screen and windows (MainUIWindows.cpp).
     void awakeWindows();

@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerActions.h"
 #include "game/hero/CameraControll.h"
+#include "game/hero/CameraControllFps.h"
 #include "game/level/GameController.h"
 #include "game/level/StaticSetting.h"
 #include "game/opponents/Human.h"
@@ -422,6 +423,9 @@ TEST_P(LevelScenesFireTest, EveryOpponentStaysWithinOneDragOfTheOthers) {
     engine::SceneManager::loadScene(GetParam().index);
     engine->runFrames(2);
     const game::CameraControll* rig = engine::findObjectOfType<game::CameraControll>();
+    if (rig == nullptr && engine::findObjectOfType<game::CameraControllFps>() != nullptr) {
+        GTEST_SKIP() << "first person: a drag starts anywhere on the screen, there is no shot button to drag from";
+    }
     ASSERT_NE(rig, nullptr);
     const engine::GameObject* head = rig->OperatorObject();
     const engine::Camera* camera = rig->MainCamera();
