@@ -16,6 +16,7 @@ class GameObject;
 
 namespace game {
 class CameraControll;
+class SlowmoBulletFlyController;
 class Human;
 class ButtonToShotUI;
 class MainUI;
@@ -39,6 +40,9 @@ public:
         // One shot into the air, at no one, to raise the alarm (opponents take no notice of a hero who never fires),
         // then out in the open without shooting until the hero falls.
         bool standOpen = false;
+        // Curved-bullet offers: the big offer is taken every other time, the first one declined unless this is set
+        // (the small challenge button is left alone).
+        bool takeFirstOffer = false;
     };
 
     explicit Autopilot(Style style, InputRecorder* recorder = nullptr) noexcept : style_(style), recorder_(recorder) {}
@@ -91,6 +95,12 @@ private:
     // Operator angles (pitch, yaw in degrees, -180..180) that put the camera's forward on the point.
     [[nodiscard]] static glm::vec2 anglesToward(const game::CameraControll& rig, const engine::Camera& camera,
                                                 const glm::vec3& point);
+    // Curved bullets: the offer and the challenge window (taken now and then), and the flight, steered by drags
+    // toward the next living opponent.
+    bool handleSlowBulletOffer(const game::MainUI& ui);
+    void playCurve(game::CameraControll& rig, game::SlowmoBulletFlyController& flight);
+    void steerBullet(game::SlowmoBulletFlyController& flight);
+    [[nodiscard]] std::optional<glm::vec3> nextBulletAim(const game::SlowmoBulletFlyController& flight) const;
     void press(glm::vec2 screen);
     void moveTo(glm::vec2 screen);
     void lift();
@@ -124,7 +134,12 @@ private:
     // Opponents given up on, with the frame from which they may be tried again.
     std::vector<std::pair<engine::Ref<game::Human>, long long>> givenUp_;
     long long frame_ = 0;
-    bool standingDown_ = false; // the aim is being abandoned: away from everyone, then let go
+    bool standingDown_ = false;  // the aim is being abandoned: away from everyone, then let go
+    int offersSeen_ = 0;         // curved-bullet offers and open challenges met in this run
+    bool offerAnswered_ = false; // this level's offer (popup or challenge button) was answered
+    int offerFrames_ = 0;        // frames the offer or the challenge window has been up
+    int launchWait_ = 0;         // frames before the next launch may be pressed
+    bool steering_ = false;      // the finger is on the screen steering a bullet
 };
 
 } // namespace app

@@ -13,6 +13,7 @@ std::string LevelReport::line() const {
            " continues=" + std::to_string(continues) + " cause=" + cause + " seconds=" + std::to_string(tenths / 10) +
            "." + std::to_string(tenths % 10) + " shots=" + std::to_string(shots) + " hits=" + std::to_string(hits) +
            " head_shots=" + std::to_string(headShots) + " kills=" + std::to_string(kills) +
+           (bullets < 0 ? std::string() : " bullets=" + std::to_string(bullets)) +
            (prize.empty() ? std::string() : " prize=" + prize);
 }
 

@@ -21,8 +21,10 @@ struct LevelReport {
     int headShots = 0;
     int kills = 0;
     std::string prize; // the gift box's prize taken in this try ("skin,1"); empty when none
+    int bullets = -1;  // curved bullets launched in a curved-bullet try; -1 (not printed) in every other type
 
-    // key=value pairs in a fixed order, "prize=" last and only when one was taken; seconds with one decimal and "."
+    // key=value pairs in a fixed order, "bullets=" only in curved-bullet tries, "prize=" last and only when one was
+    // taken; seconds with one decimal and "."
     // whatever the locale.
     [[nodiscard]] std::string line() const;
 };
