@@ -19,6 +19,7 @@
 #include "game/hero/CameraControll.h"
 #include "game/hero/CameraControllFps.h"
 #include "game/hero/HeroController.h"
+#include "game/hero/SlowmoBulletFlyController.h"
 #include "game/level/GameController.h"
 #include "game/level/LoadSceneBoot.h"
 #include "game/opponents/CivilBase.h"
@@ -164,6 +165,9 @@ void Autopilot::resetLevel() {
     shopVisited_ = false;
     shopFrames_ = 0;
     shopTabsDone_.clear();
+    offerAnswered_ = false;
+    launchWait_ = 0;
+    steering_ = false;
 }
 
 // --- Windows -----------------------------------------------------------------------------------------------------
@@ -211,6 +215,9 @@ bool Autopilot::handleWindows() {
         if (windowWait_ == 0) {
             tap(pathOf(*offline) + "/Retry");
         }
+        return true;
+    }
+    if (handleSlowBulletOffer(*ui)) {
         return true;
     }
     if (handleShop(*ui)) {
@@ -536,7 +543,8 @@ void Autopilot::play() {
     Rig* rig = rig_.get();
     const game::GameController* controller = game::GameController::gameController.get();
     engine::Camera* camera = rig != nullptr ? rig->MainCamera() : nullptr;
-    if (rig == nullptr || controller == nullptr || camera == nullptr) {
+    const bool curve = controller != nullptr && controller->gameType == game::GameController::GameTypes::SlowBullet;
+    if (rig == nullptr || controller == nullptr || (camera == nullptr && !curve)) {
         return;
     }
     if (controller->pause || controller->LevelWIN() || rig->LevelEnd()) {
@@ -545,6 +553,12 @@ void Autopilot::play() {
         }
         aim_ = Aim::Cover;
         framesInAim_ = 0;
+        return;
+    }
+    if (controller->gameType == game::GameController::GameTypes::SlowBullet) {
+        if (game::SlowmoBulletFlyController* flight = rig->SlowBulletMod()) {
+            playCurve(*rig, *flight);
+        }
         return;
     }
     if (!startPitch_) {
@@ -1024,6 +1038,167 @@ bool Autopilot::clearShot(const engine::Camera& camera, const Mark& mark) const 
         return reached;
     }
     return reached;
+}
+
+// --- Curved bullets ---------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kLaunchPauseFrames = 20;      // after a flight, a breath before the next press
+constexpr float kSteerStepViewport = 0.25f; // the most the finger travels in one frame
+constexpr float kSteerDeadZoneDegrees = 0.3f;
+constexpr float kSteerRecentreMargin = 0.05f;
+const glm::vec2 kSteerHome{0.5f, 0.45f}; // where the steering finger goes down: no button there
+
+bool shownAt(const engine::Transform* object) {
+    return object != nullptr && object->gameObject().activeInHierarchy();
+}
+
+} // namespace
+
+bool Autopilot::handleSlowBulletOffer(const game::MainUI& ui) {
+    const engine::Transform* popup = ui.transform().find("Popup_SlowBullet");
+    const engine::Transform* window = ui.transform().find("Chalange_window");
+    if (!shownAt(popup) && !shownAt(window)) {
+        offerFrames_ = 0;
+        return false;
+    }
+    if (++offerFrames_ < kWindowSettleFrames || windowWait_ > 0) {
+        return true; // like any window, it gets a moment to come up
+    }
+    // The big offer: taken every other time, now and then, the rest later.
+    if (shownAt(popup)) {
+        if (!offerAnswered_) {
+            const bool accept = (offersSeen_ + (style_.takeFirstOffer ? 0 : 1)) % 2 == 0;
+            if (tap(pathOf(popup->gameObject()) + (accept ? "/Window/Button_try_now" : "/Window/Button_later"))) {
+                offerAnswered_ = true;
+                ++offersSeen_;
+            }
+        }
+        return true;
+    }
+    // A challenge window (opened by hand in a scripted stretch): start when the slot is open, else close it.
+    const std::string base = pathOf(window->gameObject());
+    if (!tap(base + "/Prize_bar/SlotBulletMod/Button_Start")) {
+        tap(base + "/Button_close");
+    }
+    return true;
+}
+
+void Autopilot::playCurve(game::CameraControll& rig, game::SlowmoBulletFlyController& flight) {
+    if (flight.IsEndAnim()) {
+        steerBullet(flight);
+        return;
+    }
+    if (steering_ || fingerDown_) {
+        // The end of a steering drag, or the frame after the tap on the shot button.
+        lift();
+        steering_ = false;
+        launchWait_ = kLaunchPauseFrames;
+        return;
+    }
+    if (flight.IsStarted() || flight.gameObject().activeSelf()) {
+        launchWait_ = kLaunchPauseFrames; // the launch clip, or the wait after a stop
+        return;
+    }
+    if (launchWait_ > 0) {
+        --launchWait_;
+        return;
+    }
+    if (rig.ReadyToAttack() || !rig.FovOut()) {
+        return;
+    }
+    if (!shotButton_) {
+        shotButton_ = engine::Ref<game::ButtonToShotUI>(engine::findObjectOfType<game::ButtonToShotUI>());
+    }
+    const game::ButtonToShotUI* button = shotButton_.get();
+    const std::optional<glm::vec2> point =
+        button != nullptr ? engine::ui::screenPoint(pathOf(button->gameObject())) : std::nullopt;
+    if (!point) {
+        return;
+    }
+    // A tap on the shot button launches; the finger comes off on the next frame.
+    press(*point);
+    ++shotsReleased_;
+}
+
+std::optional<glm::vec3> Autopilot::nextBulletAim(const game::SlowmoBulletFlyController& flight) const {
+    const engine::GameObject* bullet = flight.Bullet();
+    if (bullet == nullptr) {
+        return std::nullopt;
+    }
+    const glm::vec3 from = bullet->transform().position();
+    std::optional<glm::vec3> best;
+    float bestScore = 0.0f;
+    std::vector<glm::vec3> bystanders;
+    for (game::Human* human : engine::findObjectsOfType<game::Human>()) {
+        if (!human->IsDead() && isBystander(*human)) {
+            if (const auto point = aimPoint(*human, false)) {
+                bystanders.push_back(*point);
+            }
+        }
+    }
+    for (game::Human* human : engine::findObjectsOfType<game::Human>()) {
+        if (human->IsDead() || isBystander(*human) || !human->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        const std::optional<glm::vec3> point = aimPoint(*human, false);
+        if (!point) {
+            continue;
+        }
+        glm::vec3 aim = *point;
+        // A bystander near the line: first past his side.
+        for (const glm::vec3& person : bystanders) {
+            const glm::vec3 line = aim - from;
+            const float along = glm::dot(person - from, line) / std::max(glm::dot(line, line), 0.0001f);
+            const glm::vec3 closest = from + line * std::clamp(along, 0.0f, 1.0f);
+            if (along > 0.0f && along < 1.0f && glm::distance(closest, person) < 1.2f) {
+                const glm::vec3 side = glm::normalize(glm::cross(line, glm::vec3(0.0f, 1.0f, 0.0f)));
+                aim = person + side * 2.0f;
+            }
+        }
+        const float score = glm::distance(from, aim);
+        if (!best || score < bestScore) {
+            best = aim;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void Autopilot::steerBullet(game::SlowmoBulletFlyController& flight) {
+    const engine::GameObject* bullet = flight.Bullet();
+    const std::optional<glm::vec3> aim = nextBulletAim(flight);
+    const glm::vec2 size = screenSize();
+    if (bullet == nullptr || !aim) {
+        return;
+    }
+    if (!steering_ || !fingerDown_) {
+        press(kSteerHome * size);
+        steering_ = true;
+        return; // the drag starts from here on the next frame
+    }
+    const glm::vec3 local = glm::inverse(bullet->transform().rotation()) * (*aim - bullet->transform().position());
+    const float flat = std::sqrt(local.x * local.x + local.z * local.z);
+    const float yawError = glm::degrees(std::atan2(local.x, local.z));
+    const float pitchError = glm::degrees(std::atan2(-local.y, flat)); // positive: the aim lies below
+    glm::vec2 step{0.0f};
+    if (std::abs(yawError) > kSteerDeadZoneDegrees) {
+        step.x = yawError / std::max(flight._rotationSensX, 0.001f);
+    }
+    if (std::abs(pitchError) > kSteerDeadZoneDegrees) {
+        step.y = -pitchError / std::max(flight._rotationSensY, 0.001f);
+    }
+    step = glm::clamp(step, glm::vec2(-kSteerStepViewport), glm::vec2(kSteerStepViewport));
+    glm::vec2 viewport = finger_ / size + step;
+    if (viewport.x < kSteerRecentreMargin || viewport.x > 1.0f - kSteerRecentreMargin ||
+        viewport.y < kSteerRecentreMargin || viewport.y > 1.0f - kSteerRecentreMargin) {
+        // Out of room on the glass: lift and start a new drag from the middle.
+        lift();
+        steering_ = false;
+        return;
+    }
+    moveTo(viewport * size);
 }
 
 } // namespace app

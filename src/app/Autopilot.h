@@ -17,6 +17,7 @@ class GameObject;
 namespace game {
 class CameraControll;
 class CameraControllFps;
+class SlowmoBulletFlyController;
 class Human;
 class ButtonToShotUI;
 class MainUI;
@@ -40,6 +41,9 @@ public:
         // One shot into the air, at no one, to raise the alarm (opponents take no notice of a hero who never fires),
         // then out in the open without shooting until the hero falls.
         bool standOpen = false;
+        // Curved-bullet offers: the big offer is taken every other time, the first one declined unless this is set
+        // (the small challenge button is left alone).
+        bool takeFirstOffer = false;
     };
 
     explicit Autopilot(Style style, InputRecorder* recorder = nullptr) noexcept : style_(style), recorder_(recorder) {}
@@ -117,6 +121,12 @@ private:
                                                 const glm::vec3& point);
     [[nodiscard]] std::optional<Mark> chooseMark(const engine::Camera& camera, glm::vec2 yawLimits,
                                                  glm::vec2 pitchLimits, const engine::GameObject* head) const;
+    // Curved bullets: the offer and the challenge window (taken now and then), and the flight, steered by drags
+    // toward the next living opponent.
+    bool handleSlowBulletOffer(const game::MainUI& ui);
+    void playCurve(game::CameraControll& rig, game::SlowmoBulletFlyController& flight);
+    void steerBullet(game::SlowmoBulletFlyController& flight);
+    [[nodiscard]] std::optional<glm::vec3> nextBulletAim(const game::SlowmoBulletFlyController& flight) const;
     void press(glm::vec2 screen);
     void moveTo(glm::vec2 screen);
     void lift();
@@ -157,7 +167,12 @@ private:
     // Opponents given up on, with the frame from which they may be tried again.
     std::vector<std::pair<engine::Ref<game::Human>, long long>> givenUp_;
     long long frame_ = 0;
-    bool standingDown_ = false; // the aim is being abandoned: away from everyone, then let go
+    bool standingDown_ = false;  // the aim is being abandoned: away from everyone, then let go
+    int offersSeen_ = 0;         // curved-bullet offers and open challenges met in this run
+    bool offerAnswered_ = false; // this level's offer (popup or challenge button) was answered
+    int offerFrames_ = 0;        // frames the offer or the challenge window has been up
+    int launchWait_ = 0;         // frames before the next launch may be pressed
+    bool steering_ = false;      // the finger is on the screen steering a bullet
 };
 
 } // namespace app

@@ -14,6 +14,7 @@ std::string LevelReport::line() const {
            "." + std::to_string(tenths % 10) + " shots=" + std::to_string(shots) + " hits=" + std::to_string(hits) +
            " head_shots=" + std::to_string(headShots) + " kills=" + std::to_string(kills) +
            " grenades_shot=" + std::to_string(grenadesShot) + " hazards=" + std::to_string(hazards) +
+           (bullets < 0 ? std::string() : " bullets=" + std::to_string(bullets)) +
            (prize.empty() ? std::string() : " prize=" + prize);
 }
 

@@ -23,8 +23,10 @@ struct LevelReport {
     int grenadesShot = 0; // enemy grenades burst by a shot in flight
     int hazards = 0;      // barrels, traps and bottles set off, by a shot or a blast
     std::string prize;    // the gift box's prize taken in this try ("skin,1"); empty when none
+    int bullets = -1;     // curved bullets launched in a curved-bullet try; -1 (not printed) in every other type
 
-    // key=value pairs in a fixed order, "prize=" last and only when one was taken; seconds with one decimal and "."
+    // key=value pairs in a fixed order, "bullets=" only in curved-bullet tries, "prize=" last and only when one was
+    // taken; seconds with one decimal and "."
     // whatever the locale.
     [[nodiscard]] std::string line() const;
 };

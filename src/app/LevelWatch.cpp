@@ -10,12 +10,15 @@
 #include "game/hazards/TrapsActivation.h"
 #include "game/hero/CameraControll.h"
 #include "game/hero/HeroController.h"
+#include "game/hero/SlowmoBulletFlyController.h"
 #include "game/level/GameController.h"
 #include "game/opponents/GrenadeLogic.h"
 #include "game/opponents/Human.h"
 #include "game/save/ProgressFile.h"
 #include "game/save/Save.h"
 #include "game/ui/MainUI.h"
+
+#include <algorithm>
 
 namespace app {
 
@@ -112,10 +115,12 @@ void LevelWatch::observe(game::GameController& controller) {
     if (!won_) {
         if (losing && !lost_) {
             outcomeTime_ = now;
-            report_.cause = controller.CivilDead() ? "civilian_shot"
-                            : escaped              ? "target_escaped"
-                            : heroFell             ? "hero_fell"
-                                                   : "unknown";
+            const bool curve = controller.gameType == game::GameController::GameTypes::SlowBullet;
+            report_.cause = curve                    ? "out_of_bullets"
+                            : controller.CivilDead() ? "civilian_shot"
+                            : escaped                ? "target_escaped"
+                            : heroFell               ? "hero_fell"
+                                                     : "unknown";
         } else if (!losing && lost_) {
             outcomeTime_.reset(); // continued through an ad: the level is open again
             ++report_.continues;
@@ -140,6 +145,11 @@ void LevelWatch::observe(game::GameController& controller) {
     }
     report_.shots = shots;
     lastShotCount_ = shots;
+    if (controller.gameType == game::GameController::GameTypes::SlowBullet) {
+        const game::SlowmoBulletFlyController* flight = rig != nullptr ? rig->SlowBulletMod() : nullptr;
+        const int left = flight != nullptr ? flight->BulletCount() : game::SlowmoBulletFlyController::BulletsPerLevel;
+        report_.bullets = std::max(game::SlowmoBulletFlyController::BulletsPerLevel - left, 0);
+    }
     constexpr int kLookupEveryFrames = 30;
     const int scene = engine::SceneManager::activeScene().handle;
     if (scene != humansScene_ || ++framesSinceLookup_ >= kLookupEveryFrames) {

@@ -13,6 +13,7 @@
 #include "game/hazards/SaveArea.h"
 #include "game/hazards/TrapsActivation.h"
 #include "game/hero/CamShake.h"
+#include "game/level/GameController.h"
 #include "game/opponents/CivilBase.h"
 #include "game/opponents/Human.h"
 
@@ -115,6 +116,11 @@ void Barrel_explosiv::blast() {
             body->setIsKinematic(false);
         }
         body->addExplosionForce(power, centre, radiusExplosiv, upWards, engine::ForceMode::Impulse);
+    }
+    // A blast a curved bullet set off may be the winning kill.
+    if (GameController* level = GameController::gameController.get();
+        level != nullptr && level->gameType == GameController::GameTypes::SlowBullet) {
+        level->ChechWinSlowBullet();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/Prefab.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Strings.h"
@@ -24,6 +25,7 @@
 #include "game/hero/ObjectShaker.h"
 #include "game/hero/RecoilTemplate.h"
 #include "game/hero/RiflesTemplates.h"
+#include "game/hero/SlowmoBulletFlyController.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/GameController.h"
 #include "game/level/MyDebug.h"
@@ -132,12 +134,19 @@ void CameraControll::Start() {
         }
     }
     if (slowBulletLevel()) {
+        if (const engine::Prefab* flight = slowBulletModPref.empty() ? nullptr : slowBulletModPref.get()) {
+            engine::GameObject& made = engine::instantiate(*flight);
+            slowBulletMod = engine::Ref<SlowmoBulletFlyController>(made.getComponent<SlowmoBulletFlyController>());
+        }
         setActive(_smallCross, false);
     } else if (const engine::Prefab* killCam = engine::Resources::load("prebaf/Hero/SlowmoBullet")) {
         // The headshot kill-cam waits, inactive, behind its gate.
         (void)engine::instantiate(*killCam);
     }
     _headShotCinemaGate = -1;
+    if (GameController* controller = _gc.get()) {
+        controller->CheckSlowCinemaStart(-1);
+    }
 }
 
 void CameraControll::OnDestroy() {
@@ -356,17 +365,18 @@ void CameraControll::CheckSideTouchPositions(float touchX) {
 // --- Cover and aim -----------------------------------------------------------------------------------------------
 
 void CameraControll::gunGoToShot() {
-    if (_readyToAttack || _isReloadAmo || levelEnd || !_fovOut) {
+    // A curved bullet on its way (the 0.5 s before the launch included) takes no second press.
+    if (_readyToAttack || _isReloadAmo || levelEnd || !_fovOut || _slowBulletShooting) {
         return;
     }
     _operState = StateOperType::runningToAim;
     setExitTrigger(false);
     // Set before the hero leaves cover: gun levels end their zoom-in inside that call.
     _startToShot = true;
-    if (!slowBulletLevel()) {
-        if (HeroController* found = hero()) {
-            found->startToSniper();
-        }
+    if (slowBulletLevel()) {
+        ShotSlowBUller();
+    } else if (HeroController* found = hero()) {
+        found->startToSniper();
     }
     if (!_isFirstPricel) {
         _isFirstPricel = true;
@@ -514,6 +524,83 @@ void CameraControll::HitHeroShakeDir(const glm::vec3& startOfTheShot) {
                           })
         .setEase(engine::Ease::OutSine)
         .setTarget(*this);
+}
+
+// --- Curved bullet -----------------------------------------------------------------------------------------------
+
+SlowmoBulletFlyController* CameraControll::SlowBulletMod() const noexcept {
+    return slowBulletMod.get();
+}
+
+void CameraControll::ShotSlowBUller() {
+    _slowBulletShooting = true;
+    if (HeroController* found = hero()) {
+        found->ToShowSlowBullet();
+    }
+    startRoutine(slowBulletLaunchLater());
+}
+
+engine::Routine CameraControll::slowBulletLaunchLater() {
+    co_await engine::Wait{0.5f};
+    _readyToAttack = true;
+    goToPlayStarted = false;
+    ShotSlowBullet();
+    gunGoToPlace();
+}
+
+void CameraControll::ShotSlowBullet() {
+    GameController* controller = _gc.get();
+    if (controller != nullptr) {
+        controller->AttamptEnemy();
+    }
+    SlowmoBulletFlyController* flight = slowBulletMod.get();
+    engine::Camera* camera = _camMain.get();
+    if (flight == nullptr || camera == nullptr) {
+        // Nothing to launch: the rig must not stay locked in the launch.
+        ShowSlowBulletEnd();
+        return;
+    }
+    glm::vec3 f = camera->transform().forward();
+    f.y = 0.0f;
+    f = glm::length(f) < 0.00001f ? glm::vec3(0.0f) : glm::normalize(f);
+    const engine::GameObject* head = _operator.get();
+    const glm::vec3 from = head != nullptr ? head->transform().position() : camera->transform().position();
+    const HeroController* shooter = hero();
+    const engine::GameObject* hatHolder = shooter != nullptr ? shooter->hat.get() : nullptr;
+    const float height = hatHolder != nullptr ? hatHolder->transform().position().y : from.y;
+    flight->transform().setPosition({from.x + 1.2f * f.x, height + 0.5f, from.z + 1.2f * f.z});
+    flight->transform().setRotation(camera->transform().rotation());
+    camera->gameObject().setActive(false);
+    if (MainUI* screen = mainUI()) {
+        screen->gameObject().setActive(false);
+    }
+    setActive(_operator, false);
+    const engine::Ref<CameraControll> self(this);
+    flight->PlayScene([self] {
+        CameraControll* rig = self.get();
+        if (rig == nullptr) {
+            return;
+        }
+        if (GameController* level = rig->_gc.get()) {
+            level->SlowBulletBonusLevelStart = false;
+        }
+        rig->setActive(rig->_operator, true);
+        if (engine::Camera* view = rig->_camMain.get()) {
+            view->gameObject().setActive(true);
+        }
+        rig->setActive(rig->_helper, true);
+        // A flight that ended before its clip did never brought the canvas back.
+        if (MainUI* screen = rig->mainUI(); screen != nullptr && !screen->gameObject().activeSelf()) {
+            screen->gameObject().setActive(true);
+        }
+    });
+}
+
+void CameraControll::ShowSlowBulletEnd() {
+    _readyToAttack = false;
+    goToPlayStarted = false;
+    _slowBulletShooting = false;
+    gunGoToPlace();
 }
 
 // --- Level hooks -------------------------------------------------------------------------------------------------
@@ -837,6 +924,7 @@ void CameraControll::describe(engine::ComponentDescriptor& descriptor) {
         .field("camMoveTime", &CameraControll::camMoveTime)
         .field("startPoint", &CameraControll::startPoint)
         .field("endPoint", &CameraControll::endPoint)
+        .field("slowBulletModPref", &CameraControll::slowBulletModPref)
         .field("levelEnd", &CameraControll::levelEnd)
         .method("gunGoToShot", &CameraControll::gunGoToShot)
         .method("gunGoToPlace", &CameraControll::gunGoToPlace)

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/PrefabRef.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/anim/Tween.h"
@@ -24,6 +25,7 @@ namespace game {
 class GameController;
 class HeroController;
 class MainUI;
+class SlowmoBulletFlyController;
 
 // The aim camera rig of the third-person levels, on the camera holder. A finger drag turns "Operator" (the aiming
 // head with the view camera); the shot button starts an aim (hero out of cover, zoom in); in rifle levels lifting
@@ -63,6 +65,12 @@ public:
     // Whether the rifle's ray flies on through a hit, judged by the hit object's name and tag: proxies, zones, the
     // hero's own guns and hats knocked off are never what a bullet is meant to hit. The autopilot aims by it too.
     [[nodiscard]] static bool rifleFliesThrough(std::string_view name, std::string_view tag) noexcept;
+    // Curved-bullet levels: the press (the hero rises, the launch follows 0.5 s later), the launch itself, and the
+    // end of a flight (back to cover, ready for the next bullet).
+    void ShotSlowBUller();
+    void ShotSlowBullet();
+    void ShowSlowBulletEnd();
+    [[nodiscard]] SlowmoBulletFlyController* SlowBulletMod() const noexcept;
     // The headshot kill-cam gate; closed while the gate is -1.
     [[nodiscard]] bool CanShowSlowMoCinema() const noexcept { return _headShotCinemaGate >= 0; }
     void isButtonCancelEnter() { _isGuiButton = true; }
@@ -120,6 +128,7 @@ public:
     float camMoveTime = 0.3f;
     engine::Ref<engine::Transform> startPoint; // gun levels: cover place of the holder
     engine::Ref<engine::Transform> endPoint;   // gun levels: aim place of the holder
+    engine::PrefabRef slowBulletModPref;       // curved-bullet levels: the steerable bullet's template
 
     // Read by the level controller (the "level ended" mark).
     bool levelEnd = false;
@@ -148,6 +157,7 @@ private:
     void recoilEnded();
     engine::Routine returnAfterShot();
     engine::Routine readyAgainLater();
+    engine::Routine slowBulletLaunchLater();
 
     engine::Ref<engine::Camera> _camMain;
     bool _readyToAttack = false;
@@ -182,6 +192,7 @@ private:
     engine::Sequence fovSequence;
     glm::vec3 addAngle{0.0f};
     bool _slowBulletShooting = false;
+    engine::Ref<SlowmoBulletFlyController> slowBulletMod;
     StateOperType _operState = StateOperType::idle;
 
     engine::Sequence recoilSequence_;

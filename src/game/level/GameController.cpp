@@ -313,9 +313,6 @@ void GameController::removeDevConsole() {
     }
 }
 
-// The curved-bullet offer plugs in here.
-void GameController::TryShowPopalSlowBullet() {}
-
 // --- Effects, time, music ------------------------------------------------------------------------------------------
 
 void GameController::SetSlowMoValue(float value) {
@@ -469,7 +466,10 @@ void GameController::describe(engine::ComponentDescriptor& descriptor) {
         .method("setAimAdsComplite", &GameController::setAimAdsComplite)
         .method("setHealOrDamageAdsComplite", &GameController::setHealOrDamageAdsComplite)
         .method("setBulletComplite", &GameController::setBulletComplite)
-        .method("setBandleRevart", &GameController::setBandleRevart);
+        .method("setBandleRevart", &GameController::setBandleRevart)
+        .method("PopupSlowBullerLater", &GameController::PopupSlowBullerLater)
+        .method("PopupSlowBullerTryNow", &GameController::PopupSlowBullerTryNow)
+        .method("ReturnOnExitSlowBulletMod", &GameController::ReturnOnExitSlowBulletMod);
 }
 
 REGISTER_COMPONENT(GameController);

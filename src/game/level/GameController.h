@@ -107,6 +107,32 @@ public:
     void doNotStartTrue();
     // Loads the scene of the current level number (already the next level after a win).
     void winAndLoadScreen();
+
+    // --- Curved-bullet progression (GameControllerSlowBullet.cpp) ------------------------------------------------
+    // The big offer's later: the small button shows and the offer comes back after four won levels.
+    void PopupSlowBullerLater();
+    // Try now (offer or challenge window): saves and loads the head of the queue's scene; once per scene.
+    void PopupSlowBullerTryNow();
+    // The winning hit of a curved bullet: with the target dead and every counted opponent killed, the level ends
+    // and the flying bullet stops as a win.
+    void ChechWinSlowBullet();
+    // The bullet stopped as a win: slow time, then the win.
+    void WinSlowBulletEnd();
+    // The last bullet stopped without the win: the loss, unless the win condition holds after all.
+    void CheckLoseSlowBullet();
+    // The curved-bullet level's exit: back to the main level's scene; once per scene.
+    void ReturnOnExitSlowBulletMod();
+    void CheckSlowCinemaStart(int coint);
+    [[nodiscard]] int GetSlowBulletCinemaCountLevelShot() const noexcept {
+        return _saveGame.SlowBulletCinemaCountLevelShot;
+    }
+    // The next queued curved-bullet level; nullptr when the queue is empty or missing (an old or damaged record).
+    [[nodiscard]] const SlowBulletDescription* SlowBulletHead() const noexcept;
+    // The registered scene that plays a queued entry: its own name when the level list holds it, else the list's
+    // name for its number; empty when neither is a scene of the build.
+    [[nodiscard]] static std::string SlowBulletSceneFor(const SlowBulletDescription& entry);
+    // A queue entry with its scene name from the level list.
+    [[nodiscard]] static SlowBulletDescription MakeSlowBulletEntry(int currLevel, int openLevel);
     // Faded scene changes through the "prebaf/Canvas_fade" fader; without a fader the scene loads directly.
     static void LoadScreneFade(std::string_view sceneName);
     static void LoadScreneFade(int buildIndex);
@@ -397,6 +423,7 @@ private:
     void dressRifle();
     engine::Routine moneyGiftLabel(int amount);
     void TryShowPopalSlowBullet();
+    void showSlowBulletOffer(bool big);
     [[nodiscard]] bool levelCameraEnded() const;
     // Views of record members that a file may hold as null; repair() fills them, so the empty value is a fallback.
     [[nodiscard]] static const std::vector<bool>& savedArray(const std::optional<std::vector<bool>>& array) noexcept;
@@ -444,11 +471,12 @@ private:
         std::vector<engine::ScopedConnection> connections;
     };
     std::optional<PendingInterstitial> interstitial_;
-    bool loseHandled_ = false;      // the standing loss; cleared by a continue
-    bool xxApplied_ = false;        // the reward multiplier of this level
-    bool rewardClaimed_ = false;    // the win reward reached the record
-    bool nextLevelStarted_ = false; // winBtn ran
-    bool restartStarted_ = false;   // restart ran
+    bool loseHandled_ = false;       // the standing loss; cleared by a continue
+    bool xxApplied_ = false;         // the reward multiplier of this level
+    bool rewardClaimed_ = false;     // the win reward reached the record
+    bool nextLevelStarted_ = false;  // winBtn ran
+    bool restartStarted_ = false;    // restart ran
+    bool curveSceneLoading_ = false; // try now or the curved level's exit is loading a scene
 };
 
 } // namespace game

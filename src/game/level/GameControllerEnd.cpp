@@ -11,6 +11,7 @@
 #include "game/hero/CameraControllFps.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/RiflesTemplates.h"
+#include "game/hero/SlowmoBulletFlyController.h"
 #include "game/level/LevelNumber.h"
 #include "game/level/LostTryMarker.h"
 #include "game/level/MyDebug.h"
@@ -153,8 +154,7 @@ void GameController::slowBulletWinStep() {
             const int openAt = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(_saveGame.currLevel) +
                                                                            StaticSetting::SlowBulletAddNewLevelCount,
                                                                        std::numeric_limits<int>::max()));
-            // The scene name comes from the curved-bullet level table once the curved levels bring it.
-            queue.emplace_back(next, openAt, std::string());
+            queue.push_back(MakeSlowBulletEntry(next, openAt));
         }
     }
     saveGame();
@@ -266,7 +266,12 @@ void GameController::restart(bool /*sendEvent*/) {
         return;
     }
     restartStarted_ = true;
-    // The curved bullet's own restart stop joins here once the curved-bullet flight exists.
+    // The next scene must not start in the launch's slow motion.
+    if (gameType == GameTypes::SlowBullet) {
+        if (SlowmoBulletFlyController* bullet = SlowmoBulletFlyController::Instanse.get()) {
+            bullet->StopRestart();
+        }
+    }
     SendEventLevelFinishRestart();
     MaxAds* ads = _ads.get();
     if (_saveGame.currLevel > kInterstitialFromLevel && getInterstetionAdsTime() && ads != nullptr &&

@@ -1,4 +1,5 @@
 #include "game/level/StaticSetting.h"
+#include "game/level/SlowBulletLevelSetting.h"
 #include "game/save/PrizeQueue.h"
 
 #include "engine/Engine.h"
@@ -126,6 +127,11 @@ int StaticSetting::getLoopCount(int currentLevel) noexcept {
 int StaticSetting::getLoopCount() {
     const GameController* controller = GameController::gameController.get();
     return controller != nullptr ? getLoopCount(controller->CurrLevel()) : 1;
+}
+
+std::string StaticSetting::GetSlowBulletLevelName(int num) {
+    const SlowBulletLevelSetting* setting = SlowBulletLevelSetting::Live();
+    return setting != nullptr ? setting->GetCurrLevel(num, SlowBulletLevelLoop) : std::string();
 }
 
 int StaticSetting::GetLoopCountCurve(int curr) noexcept {

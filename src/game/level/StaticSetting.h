@@ -80,6 +80,8 @@ public:
     [[nodiscard]] static int getLoopCount(int currentLevel) noexcept;
     [[nodiscard]] static int GetLoopCountArcade(int level) noexcept { return getLoopCount(level); }
     [[nodiscard]] static int GetLoopCountCurve(int curr) noexcept;
+    // Scene name of curved-bullet list index num (level number - 1), from the run's curved-bullet level list.
+    [[nodiscard]] static std::string GetSlowBulletLevelName(int num);
     // For the current level controller's level; 1 between level scenes.
     [[nodiscard]] static int getLoopCount();
 

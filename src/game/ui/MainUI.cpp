@@ -41,6 +41,10 @@ engine::Transform* childAt(const engine::Ref<engine::GameObject>& root, const ch
 void MainUI::Awake() {
     _gc = GameController::gameController;
     EntitiesLocator::Instance().mainUI = engine::Ref<MainUI>(this);
+    // The challenge button stays out of sight until a curved-bullet offer brings it.
+    if (engine::GameObject* challenge = SlowBulletBtn.get()) {
+        challenge->setActive(false);
+    }
     if (engine::GameObject* bar = reloadBar.get()) {
         _reloadAnim = engine::Ref<engine::Animator>(bar->getComponent<engine::Animator>());
     }
@@ -325,6 +329,7 @@ void MainUI::describe(engine::ComponentDescriptor& descriptor) {
         .method("fillCancel", &MainUI::fillCancel);
     describeWindows(descriptor);
     describeShop(descriptor);
+    describeSlowBullet(descriptor);
 }
 
 REGISTER_COMPONENT(MainUI);

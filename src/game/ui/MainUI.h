@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
+#include "engine/PrefabRef.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/ui/RectTransform.h"
@@ -60,6 +61,18 @@ public:
     void RemoveEnemyArrow(Human& enemy);
     // The camera the arrows refer to, and the test of whether the curved bullet flies.
     void SetCameraForArrows(engine::Camera& camera, std::function<bool()> flightStarted);
+
+    // --- Curved bullet (MainUISlowBullet.cpp) -----------------------------------------------------------------------
+    // The bullets left under "HELPER"/"Helper"/"Bullets_cont": 3 lights b2..b4, 2 b3 and b4, 1 b4; any other count
+    // (the four of a fresh level included) leaves all off.
+    void SetSlowBulletUi(int count);
+    // The health block of the in-play HUD, hidden while a bullet is steered.
+    void SlowBulletHideOrShowUi(bool show);
+    // The challenge button comes in (once per level: a second call leaves it where it is).
+    void ShowSlowBulletBtn();
+    // The big offer, over the canvas (one at a time).
+    void OpenPopupSlowBullet();
+    [[nodiscard]] bool SlowBulletPopupOpen() const noexcept { return static_cast<bool>(slowBulletPopup_); }
 
     // --- Windows -------------------------------------------------------------------------------------------------
     void showSkipBtn();
@@ -164,6 +177,8 @@ public:
     engine::Ref<engine::GameObject> updateWindows;               // the upgrade window (its UpdateUI)
     engine::Ref<engine::GameObject> moneyContainer;              // the win window's reward coins (CoinUi)
     std::vector<engine::Ref<engine::GameObject>> worldCont;      // win window decoration per world 0..4
+    engine::PrefabRef SlowBulletPopapPrefab;                     // the curved-bullet offer
+    engine::Ref<engine::GameObject> SlowBulletBtn;               // the challenge button, brought in by the offer
     std::string contractWord = "CONTRACT";                       // the contract label's word, in the scene's language
     std::string policyPage = "https://sagebrush.example/policy"; // the maker's policy page
 
@@ -184,6 +199,9 @@ private:
     void awakeWindows();
     static void describeWindows(engine::ComponentDescriptor& descriptor);
     static void describeShop(engine::ComponentDescriptor& descriptor);
+    static void describeSlowBullet(engine::ComponentDescriptor& descriptor);
+    engine::Ref<engine::GameObject> slowBulletPopup_;
+    bool slowBulletBtnShown_ = false;
     void refreshSettingSwitches() const;
     void openWinWindow();
     void setWindowText(const char* path, const std::string& text) const;

@@ -34,6 +34,8 @@ protected:
         game::Save record;
         record.currLevel = level;
         record.money = money;
+        // A player who has been through the curved-bullet offer and has nothing queued: no offer covers the screen.
+        record.FirstCurveBulletStart = true;
         ASSERT_TRUE(game::ProgressFile::write(game::ProgressFile::savePath(data.path()), record).empty());
     }
     [[nodiscard]] game::Save readRecord() const {
