@@ -900,13 +900,20 @@ glm::vec2 Autopilot::anglesToward(const engine::GameObject* head, const engine::
 std::optional<Autopilot::Mark> Autopilot::chooseMark(const Rig& rig, const engine::Camera& camera) const {
     const float pitch = startPitch_.value_or(0.0f);
     const float yaw = std::min(rig._limitAngleXPlus, -rig._limitAngleXMinus);
-    return chooseMark(camera, {-yaw, yaw}, {pitch + rig._limitAngleYMinus, pitch + rig._limitAngleYPlus},
-                      rig.OperatorObject());
+    float bestScore = 0.0f;
+    std::optional<Mark> best =
+        chooseMark(camera, {-yaw, yaw}, {pitch + rig._limitAngleYMinus, pitch + rig._limitAngleYPlus},
+                   rig.OperatorObject(), &bestScore);
+    // Grenades in flight and barrels by a group are worth a rifle shot.
+    if (!style_.careless) {
+        considerThings(rig, camera, best, bestScore);
+    }
+    return best;
 }
 
 std::optional<Autopilot::Mark> Autopilot::chooseMark(const engine::Camera& camera, glm::vec2 yawLimits,
-                                                     glm::vec2 pitchLimits,
-                                                     const engine::GameObject* aimingHead) const {
+                                                     glm::vec2 pitchLimits, const engine::GameObject* aimingHead,
+                                                     float* scoreOut) const {
     const glm::vec3 current = camera.transform().forward();
     std::optional<Mark> best;
     float bestScore = 0.0f;
@@ -950,8 +957,8 @@ std::optional<Autopilot::Mark> Autopilot::chooseMark(const engine::Camera& camer
             break;
         }
     }
-    if (!style_.careless) {
-        considerThings(rig, camera, best, bestScore);
+    if (scoreOut != nullptr) {
+        *scoreOut = bestScore;
     }
     return best;
 }

@@ -120,7 +120,8 @@ private:
     [[nodiscard]] static glm::vec2 anglesToward(const engine::GameObject* head, const engine::Camera& camera,
                                                 const glm::vec3& point);
     [[nodiscard]] std::optional<Mark> chooseMark(const engine::Camera& camera, glm::vec2 yawLimits,
-                                                 glm::vec2 pitchLimits, const engine::GameObject* head) const;
+                                                 glm::vec2 pitchLimits, const engine::GameObject* head,
+                                                 float* scoreOut = nullptr) const;
     // Curved bullets: the offer and the challenge window (taken now and then), and the flight, steered by drags
     // toward the next living opponent.
     bool handleSlowBulletOffer(const game::MainUI& ui);

@@ -120,9 +120,9 @@ TEST_F(SlowBulletOfferTest, AnEmptyQueueOffersNothingAndTheLevelPlays) {
 
 TEST_F(SlowBulletOfferTest, TryNowLoadsTheHeadsSceneOnce) {
     game::Save fresh;
-    fresh.currLevel = 6;
+    fresh.currLevel = 7;
     write(fresh);
-    load("level_6");
+    load("level_7");
     ASSERT_TRUE(popupShown());
     ASSERT_TRUE(engine::ui::click(std::string(kPopup) + "/Window/Button_try_now"));
     engine->runFrames(3);
