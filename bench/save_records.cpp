@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/save/ProgressFile.h"
+#include "game/save/RecordCodec.h"
 #include "game/save/Save.h"
 #include "game/save/SaveArcade.h"
 
@@ -103,6 +104,25 @@ template <class T> void decodeInMemory(benchmark::State& state, const T& value) 
     }
 }
 
+// The figure: the whole record written and read back, in memory.
+template <class T> void writeAndRead(benchmark::State& state, const T& value) {
+    for (auto _ : state) {
+        auto encoded = value.encode();
+        auto decoded = T::decode(encoded.bytes);
+        benchmark::DoNotOptimize(decoded.value);
+    }
+}
+
+// The same through the generic object graph (ValueWriter, nrbf::write, nrbf::read, ValueReader), as every write and
+// read went before; the save tools' checks still take this road.
+template <class T> void writeAndReadThroughGraph(benchmark::State& state, const T& value) {
+    for (auto _ : state) {
+        auto encoded = record::encodeGraph(record::ValueWriter{}.record(value));
+        auto decoded = record::decodeGeneric<T>(encoded.bytes);
+        benchmark::DoNotOptimize(decoded.value);
+    }
+}
+
 template <class T> void throughFile(benchmark::State& state, const T& value, const std::filesystem::path& file) {
     for (auto _ : state) {
         if (!ProgressFile::write(file, value).empty()) {
@@ -126,6 +146,18 @@ void BM_SaveArcadeWrite(benchmark::State& state) {
 void BM_SaveArcadeRead(benchmark::State& state) {
     decodeInMemory(state, fullSaveArcade());
 }
+void BM_SaveWriteRead(benchmark::State& state) {
+    writeAndRead(state, fullSave());
+}
+void BM_SaveWriteReadThroughGraph(benchmark::State& state) {
+    writeAndReadThroughGraph(state, fullSave());
+}
+void BM_SaveArcadeWriteRead(benchmark::State& state) {
+    writeAndRead(state, fullSaveArcade());
+}
+void BM_SaveArcadeWriteReadThroughGraph(benchmark::State& state) {
+    writeAndReadThroughGraph(state, fullSaveArcade());
+}
 void BM_SaveFileWriteRead(benchmark::State& state) {
     const Folder folder;
     throughFile(state, fullSave(), ProgressFile::savePath(folder.path()));
@@ -141,5 +173,9 @@ BENCHMARK(BM_SaveWrite);
 BENCHMARK(BM_SaveRead);
 BENCHMARK(BM_SaveArcadeWrite);
 BENCHMARK(BM_SaveArcadeRead);
+BENCHMARK(BM_SaveWriteRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveWriteReadThroughGraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveArcadeWriteRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveArcadeWriteReadThroughGraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveFileWriteRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveArcadeFileWriteRead)->Unit(benchmark::kMicrosecond);

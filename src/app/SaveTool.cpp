@@ -9,7 +9,7 @@
 #include "app/DataFolderLock.h"
 #include "engine/DataFile.h"
 #include "game/save/ProgressFile.h"
-#include "game/save/RecordCodec.h"
+#include "game/save/RecordJson.h"
 #include "game/save/Save.h"
 #include "game/save/SaveArcade.h"
 

@@ -4,7 +4,14 @@
 #include "engine/ContentLoader.h"
 #include "engine/Engine.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
+
+AssetTable::AssetTable() : table_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
+AssetTable::AssetTable(AssetTable&&) noexcept = default;
+AssetTable& AssetTable::operator=(AssetTable&&) noexcept = default;
+AssetTable::~AssetTable() = default;
 
 AssetTable AssetTable::load(const std::filesystem::path& contentFolder) {
     AssetTable table;
@@ -22,7 +29,7 @@ AssetTable AssetTable::load(const std::filesystem::path& contentFolder) {
             throw ContentError(file, "", kind, "expected an object of named assets");
         }
     }
-    table.table_ = std::move(document);
+    *table.table_ = std::move(document);
     return table;
 }
 
@@ -35,8 +42,11 @@ bool AssetTable::has(std::string_view kind, std::string_view name) const {
 }
 
 const nlohmann::json* AssetTable::find(std::string_view kind, std::string_view name) const {
-    const auto entries = table_.find(kind);
-    if (entries == table_.end()) {
+    if (!table_) {
+        return nullptr; // moved from
+    }
+    const auto entries = table_->find(kind);
+    if (entries == table_->end()) {
         return nullptr;
     }
     const auto entry = entries->find(name);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,11 @@ namespace engine {
 // {"textures": {"name": {...}}, "meshes": {...}, "clips": {"shot": {"length": 0.4}}}. Missing file = empty table.
 class AssetTable {
 public:
+    AssetTable();
+    AssetTable(AssetTable&&) noexcept;
+    AssetTable& operator=(AssetTable&&) noexcept;
+    ~AssetTable();
+
     // Throws ContentError when the file exists but is malformed.
     static AssetTable load(const std::filesystem::path& contentFolder);
 
@@ -22,7 +28,7 @@ public:
     [[nodiscard]] const nlohmann::json* find(std::string_view kind, std::string_view name) const;
 
 private:
-    nlohmann::json table_ = nlohmann::json::object();
+    std::unique_ptr<nlohmann::json> table_; // an object; held apart so the engine header skips the JSON header
 };
 
 } // namespace engine

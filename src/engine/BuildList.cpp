@@ -4,6 +4,7 @@
 #include "engine/ContentLoader.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

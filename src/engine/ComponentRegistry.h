@@ -3,7 +3,7 @@
 #include "engine/Component.h"
 #include "engine/FieldCodec.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <memory>

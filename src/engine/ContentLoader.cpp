@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace engine {

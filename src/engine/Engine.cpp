@@ -13,6 +13,7 @@
 #include <cassert>
 #include <cmath>
 #include <exception>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -111,6 +112,7 @@ void Engine::setApplicationPaused(bool paused) {
             }
         }
     }
+    forEachSystem([&](EngineSystem& system) { system.applicationPaused(paused); });
 }
 
 Engine& Engine::current() noexcept {

@@ -28,6 +28,8 @@ public:
     // A scene load is about to remove the old scene's objects / has built and awoken the new one.
     virtual void sceneUnloading(int scene) { (void)scene; }
     virtual void sceneLoaded(int scene) { (void)scene; }
+    // The app went to the background (true) or came back (false), after the components heard it.
+    virtual void applicationPaused(bool paused) { (void)paused; }
 };
 
 } // namespace engine

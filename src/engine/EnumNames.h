@@ -2,7 +2,7 @@
 
 #include "engine/FieldCodec.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cstddef>
@@ -31,12 +31,14 @@ template <class Kind, std::size_t N>
     return std::nullopt;
 }
 
+// True, with the text, when the value is authored as a text.
+[[nodiscard]] bool readTextIfText(const nlohmann::json& value, std::string& out);
+
 // A field authored by name or by number; anything else fails naming the field and `what` the value is.
 template <class Kind, std::size_t N>
 void readEnumByName(const nlohmann::json& value, Kind& out, const FieldReadContext& context,
                     const std::array<std::string_view, N>& names, const char* what) {
-    if (value.is_string()) {
-        const std::string text = value.get<std::string>();
+    if (std::string text; readTextIfText(value, text)) {
         const std::optional<Kind> named = enumFromName<Kind>(text, names);
         if (!named) {
             context.fail(std::string("unknown ") + what + " \"" + text + "\"");

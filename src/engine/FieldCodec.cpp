@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/EnumNames.h"
+
 namespace engine {
 
 void FieldReadContext::deferReference(std::string path,
@@ -14,6 +18,33 @@ void FieldReadContext::deferReference(std::string path,
         fail("object references are not allowed here");
     }
     deferred->push_back({std::move(path), file, object, field, std::move(resolve)});
+}
+
+std::size_t readArraySize(const nlohmann::json& value, const FieldReadContext& context) {
+    if (!value.is_array()) {
+        context.fail("expected an array");
+    }
+    return value.size();
+}
+
+const nlohmann::json& arrayElement(const nlohmann::json& value, std::size_t index) {
+    return value[index];
+}
+
+bool readOptionalString(const nlohmann::json& value, std::string& out, const FieldReadContext& context) {
+    if (value.is_null()) {
+        return false;
+    }
+    readString(value, out, context);
+    return true;
+}
+
+bool readTextIfText(const nlohmann::json& value, std::string& out) {
+    if (!value.is_string()) {
+        return false;
+    }
+    out = value.get<std::string>();
+    return true;
 }
 
 void readBool(const nlohmann::json& value, bool& out, const FieldReadContext& context) {

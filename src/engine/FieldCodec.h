@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <memory>
@@ -72,17 +72,19 @@ void readPrefabRef(const nlohmann::json& value, PrefabRef& out, const FieldReadC
 // Accepts a string path or null; null leaves the reference empty.
 [[nodiscard]] bool readReferencePath(const nlohmann::json& value, std::string& path, const FieldReadContext& context);
 
+// A text, or null (false).
+[[nodiscard]] bool readOptionalString(const nlohmann::json& value, std::string& out, const FieldReadContext& context);
+
 // An asset authored by its name; null leaves the field empty. find gives the asset or nullptr; a name it does not
 // know fails as `no <kind> "<name>" in the <table>`, leaving the field as it was.
 template <class Asset, class Find>
 void readAssetByName(const nlohmann::json& value, std::shared_ptr<Asset>& out, const FieldReadContext& context,
                      Find&& find, std::string_view kind, std::string_view table) {
-    if (value.is_null()) {
+    std::string name;
+    if (!readOptionalString(value, name, context)) {
         out.reset();
         return;
     }
-    std::string name;
-    readString(value, name, context);
     std::shared_ptr<Asset> found = find(name);
     if (!found) {
         context.fail("no " + std::string(kind) + " \"" + name + "\" in the " + std::string(table));
@@ -138,17 +140,19 @@ template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : P
     }
 };
 
+// The element count of an authored array (fails naming the field when the value is not one), and one element.
+[[nodiscard]] std::size_t readArraySize(const nlohmann::json& value, const FieldReadContext& context);
+[[nodiscard]] const nlohmann::json& arrayElement(const nlohmann::json& value, std::size_t index);
+
 template <class T> struct FieldCodec<std::vector<T>> {
     static void read(const nlohmann::json& v, std::vector<T>& out, FieldReadContext& c) {
-        if (!v.is_array()) {
-            c.fail("expected an array");
-        }
+        const std::size_t size = readArraySize(v, c);
         // Sized once, so deferred references into the elements stay valid.
-        out.assign(v.size(), T{});
+        out.assign(size, T{});
         const std::string field = c.field;
-        for (std::size_t i = 0; i < v.size(); ++i) {
+        for (std::size_t i = 0; i < size; ++i) {
             c.field = field + "[" + std::to_string(i) + "]";
-            FieldCodec<T>::read(v[i], out[i], c);
+            FieldCodec<T>::read(arrayElement(v, i), out[i], c);
         }
         c.field = field;
     }

@@ -8,6 +8,7 @@
 #include "engine/PrefabRef.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -65,6 +65,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         parent_->detachChild(*this);
     }
     parent_ = parent;
+    ++hierarchyVersion_;
     invalidate();
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
@@ -210,6 +211,7 @@ void Transform::refreshWorld() const noexcept {
     }
     worldValid_ = true;
     inverseValid_ = false;
+    ++worldVersion_;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const noexcept {

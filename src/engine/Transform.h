@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +77,12 @@ public:
     void rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) noexcept;
     void translate(const glm::vec3& offset, Space relativeTo = Space::Self) noexcept;
 
+    // Changes each time the world values are computed anew, and reads 0 while they are stale: a cache of something
+    // placed by this transform (a collider's world shape) is current while the stamp it was built at still reads.
+    [[nodiscard]] std::uint64_t worldStamp() const noexcept { return worldValid_ ? worldVersion_ : 0; }
+    // Grows with every change of a parent anywhere, so caches of what sits above what know to look again.
+    [[nodiscard]] static std::uint64_t hierarchyVersion() noexcept { return hierarchyVersion_; }
+
     // Euler conversion in the engine's convention (degrees, each in [0, 360)).
     [[nodiscard]] static glm::quat fromEuler(const glm::vec3& degrees) noexcept;
     [[nodiscard]] static glm::vec3 toEuler(const glm::quat& rotation) noexcept;
@@ -102,6 +109,9 @@ private:
     mutable glm::vec3 worldScale_{1.0f};
     mutable bool worldValid_ = false;
     mutable bool inverseValid_ = false;
+    mutable std::uint64_t worldVersion_ = 0;
+
+    static inline std::uint64_t hierarchyVersion_ = 1;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nrbf/Value.h"
@@ -27,6 +28,10 @@ struct ReadResult {
 
     [[nodiscard]] bool ok() const noexcept { return error.empty(); }
 };
+
+// Whether the text is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF), as every
+// text of a file must be.
+[[nodiscard]] bool validUtf8(std::string_view text);
 
 // Reads one serialized object graph. Never throws: anything it cannot read is an error with the
 // byte offset where reading stopped. References may point forwards; shared objects stay shared.

@@ -3,6 +3,7 @@
 #include "engine/AssetTable.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/SceneManager.h"
+#include <nlohmann/json.hpp>
 
 namespace sagebrush::test {
 struct Curve {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "game/save/RecordCodec.h"
+#include "game/save/RecordJson.h"
 
 namespace sagebrush::test {
 

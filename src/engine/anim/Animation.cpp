@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -54,6 +54,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::shapeChanged() noexcept {
+    shapeStale_ = true;
     if (slot_ >= 0)
         if (PhysicsWorld* world = PhysicsWorld::find())
             world->markDirty();

@@ -52,7 +52,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    int slot_ = -1; // index in the physics world while registered
+    int slot_ = -1;          // index in the physics world while registered
+    bool shapeStale_ = true; // a size or the trigger flag changed since the world's cache copied the shape
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {

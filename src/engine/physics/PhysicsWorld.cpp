@@ -121,6 +121,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     collider.slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&collider);
     dirty_ = true;
+    structureChanged_ = true;
 }
 
 void PhysicsWorld::removeCollider(Collider& collider) noexcept {
@@ -130,6 +131,7 @@ void PhysicsWorld::removeCollider(Collider& collider) noexcept {
     collider.slot_ = -1;
     collidersHaveHoles_ = true;
     dirty_ = true;
+    structureChanged_ = true;
     // Leaving silently: no exit now, a fresh enter if it comes back inside.
     std::erase_if(contacts_, [&collider](const Contact& c) { return c.trigger == &collider || c.other == &collider; });
 }
@@ -140,6 +142,7 @@ void PhysicsWorld::addBody(Rigidbody& body) {
     body.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&body);
     dirty_ = true;
+    structureChanged_ = true;
 }
 
 void PhysicsWorld::removeBody(Rigidbody& body) noexcept {
@@ -149,6 +152,7 @@ void PhysicsWorld::removeBody(Rigidbody& body) noexcept {
     body.slot_ = -1;
     bodiesHaveHoles_ = true;
     dirty_ = true;
+    structureChanged_ = true;
 }
 
 void PhysicsWorld::setGround(bool enabled, float height) noexcept {
@@ -183,12 +187,22 @@ void PhysicsWorld::sceneUnloading(int scene) {
 void PhysicsWorld::ensureCache() {
     if (!dirty_)
         return;
+    if (structureChanged_ || hierarchySeen_ != Transform::hierarchyVersion())
+        rebuildCache();
+    else
+        refreshMoved();
+    dirty_ = false;
+}
+
+void PhysicsWorld::rebuildCache() {
     if (collidersHaveHoles_) {
         std::erase(colliders_, nullptr);
         for (std::size_t i = 0; i < colliders_.size(); ++i)
             colliders_[i]->slot_ = static_cast<int>(i);
         collidersHaveHoles_ = false;
     }
+    hierarchySeen_ = Transform::hierarchyVersion();
+    structureChanged_ = false;
     entries_.clear();
     broad_.clear();
     for (Collider* collider : colliders_) {
@@ -197,14 +211,32 @@ void PhysicsWorld::ensureCache() {
         entry.body = collider->attachedRigidbody();
         if (entry.body != nullptr && entry.body->slot_ < 0)
             entry.body = nullptr; // a body that is not simulated makes the collider static
-        entry.shape = collider->worldShape();
+        entry.transform = &collider->transform();
         entry.id = collider->id();
-        entry.layer = collider->gameObject().layer();
-        entry.trigger = collider->isTrigger();
         entries_.push_back(entry);
-        broad_.push_back(broadOf(entry));
+        broad_.emplace_back();
+        refreshShape(entries_.back(), entries_.size() - 1);
     }
-    dirty_ = false;
+}
+
+void PhysicsWorld::refreshShape(Entry& entry, std::size_t index) {
+    Collider& collider = *entry.collider;
+    entry.shape = collider.worldShape();
+    entry.stamp = entry.transform->worldStamp();
+    entry.layer = collider.gameObject().layer();
+    entry.trigger = collider.isTrigger();
+    collider.shapeStale_ = false;
+    broad_[index] = broadOf(entry);
+}
+
+void PhysicsWorld::refreshMoved() {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& entry = entries_[i];
+        const std::uint64_t stamp = entry.transform->worldStamp();
+        if (stamp == 0 || stamp != entry.stamp || entry.collider->shapeStale_ ||
+            entry.layer != entry.collider->gameObject().layer())
+            refreshShape(entry, i);
+    }
 }
 
 PhysicsWorld::Broad PhysicsWorld::broadOf(const Entry& entry) noexcept {
@@ -320,10 +352,8 @@ void PhysicsWorld::simulate(float dt) {
         // Only bodies moved since the cache was built: refresh what rides on them.
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             Entry& entry = entries_[i];
-            if (entry.body != nullptr) {
-                entry.shape = entry.collider->worldShape();
-                broad_[i] = broadOf(entry);
-            }
+            if (entry.body != nullptr)
+                refreshShape(entry, i);
         }
     }
     updateTriggers();

@@ -20,6 +20,7 @@ namespace engine {
 class Collider;
 class Engine;
 class Rigidbody;
+class Transform;
 
 // The physics of one engine: registered colliders and bodies, the per-phase cache of world shapes, the body
 // integration and the trigger contacts. Game code uses the Physics facade; colliders and bodies register
@@ -57,7 +58,8 @@ public:
     void removeCollider(Collider& collider) noexcept;
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body) noexcept;
-    // Something moved or changed shape: the next query rebuilds the cache.
+    // Something may have moved or changed shape: the next query refreshes the cache entries whose transform or
+    // shape changed since they were made (colliders or bodies coming and going, or a new parent, rebuild it whole).
     void markDirty() noexcept { dirty_ = true; }
 
     [[nodiscard]] std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
@@ -93,7 +95,9 @@ public:
 private:
     struct Entry {
         Collider* collider = nullptr;
-        Rigidbody* body = nullptr;
+        Rigidbody* body = nullptr; // found when the cache is rebuilt whole, kept while nothing is added or reparented
+        const Transform* transform = nullptr;
+        std::uint64_t stamp = 0; // the transform's world stamp the shape was computed at
         WorldShape shape;
         ObjectId id;
         int layer = 0;
@@ -127,6 +131,9 @@ private:
     };
 
     void ensureCache();
+    void rebuildCache();
+    void refreshMoved();
+    void refreshShape(Entry& entry, std::size_t index);
     void integrate(float dt);
     struct StepPose {
         glm::vec3 position;
@@ -148,6 +155,8 @@ private:
     std::vector<Entry> entries_;
     std::vector<Broad> broad_; // beside entries_, small, so a query walks one dense array
     bool dirty_ = true;
+    bool structureChanged_ = true; // a collider or body came or went: bodies are looked up again
+    std::uint64_t hierarchySeen_ = 0;
     bool collidersHaveHoles_ = false;
     bool bodiesHaveHoles_ = false;
 

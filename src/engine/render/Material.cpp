@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/render/RenderState.h"
 #include "engine/render/Texture.h"
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

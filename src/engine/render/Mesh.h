@@ -4,7 +4,7 @@
 #include "engine/physics/Bounds.h"
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <string>

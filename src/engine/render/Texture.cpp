@@ -7,6 +7,7 @@
 #include "engine/render/RenderTexture.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace engine {

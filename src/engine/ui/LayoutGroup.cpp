@@ -48,7 +48,12 @@ void LayoutGroup::rebuild() {
             cursor.y += size.y + spacing_.y;
         }
         const glm::vec2 pivot = item->pivot();
-        item->setAnchoredPosition({corner.x + pivot.x * size.x, -corner.y - (1.0f - pivot.y) * size.y});
+        const glm::vec2 place{corner.x + pivot.x * size.x, -corner.y - (1.0f - pivot.y) * size.y};
+        // A layout runs every frame and before every hit test; moving a child stales the world values of its whole
+        // subtree, so a child already in its place is left alone.
+        if (item->anchoredPosition() != place) {
+            item->setAnchoredPosition(place);
+        }
         ++index;
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

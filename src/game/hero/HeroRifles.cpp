@@ -2,6 +2,7 @@
 
 #include "engine/Prefab.h"
 #include "game/hero/RowCodec.h"
+#include <nlohmann/json.hpp>
 
 namespace game {
 

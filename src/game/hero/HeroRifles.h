@@ -4,7 +4,7 @@
 #include "engine/PrefabRef.h"
 #include "game/hero/RecoilType.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 

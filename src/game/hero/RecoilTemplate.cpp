@@ -1,6 +1,7 @@
 #include "game/hero/RecoilTemplate.h"
 
 #include "game/hero/RowCodec.h"
+#include <nlohmann/json.hpp>
 
 void engine::FieldCodec<game::RecoilTemplate>::read(const nlohmann::json& value, game::RecoilTemplate& out,
                                                     FieldReadContext& context) {

@@ -5,7 +5,7 @@
 #include "game/hero/ShakeType.h"
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "game/hero/RecoilType.h"
 
 #include "engine/EnumNames.h"
+#include <nlohmann/json.hpp>
 
 namespace game {
 namespace {

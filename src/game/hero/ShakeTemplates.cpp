@@ -1,6 +1,7 @@
 #include "game/hero/ShakeTemplates.h"
 
 #include "game/hero/RowCodec.h"
+#include <nlohmann/json.hpp>
 
 void engine::FieldCodec<game::ShakeTemplates>::read(const nlohmann::json& value, game::ShakeTemplates& out,
                                                     FieldReadContext& context) {

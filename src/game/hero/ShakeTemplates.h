@@ -3,7 +3,7 @@
 #include "engine/FieldCodec.h"
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 

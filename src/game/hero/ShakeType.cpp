@@ -1,6 +1,7 @@
 #include "game/hero/ShakeType.h"
 
 #include "engine/EnumNames.h"
+#include <nlohmann/json.hpp>
 
 namespace game {
 namespace {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 REGISTER_COMPONENT(game::BiomSetting);
 

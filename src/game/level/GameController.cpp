@@ -24,6 +24,7 @@
 #include "game/opponents/Human.h"
 #include "game/opponents/WaveManager.h"
 #include "game/save/ProgressFile.h"
+#include "game/save/ProgressWrites.h"
 #include "game/services/MaxAds.h"
 #include "game/services/TimerForAds.h"
 #include "game/ui/MainUI.h"
@@ -389,10 +390,9 @@ void GameController::LoadArcadeSave() {
 
 void GameController::saveGame() {
     const std::filesystem::path file = ProgressFile::savePath(engine::Platform::current().dataFolder());
-    const std::string error = ProgressFile::write(file, _saveGame);
-    if (!error.empty()) {
-        MyDebug::LogError("Progress file not written: " + error);
-    }
+    // Several setters run in one frame (a claim sets money, level and gift box): one write at the frame's end.
+    ProgressWrites::request(file, _saveGame,
+                            [](const std::string& error) { MyDebug::LogError("Progress file not written: " + error); });
 }
 
 const std::vector<bool>& GameController::savedArray(const std::optional<std::vector<bool>>& array) noexcept {

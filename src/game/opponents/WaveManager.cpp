@@ -6,6 +6,7 @@
 #include "game/opponents/Human.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace game {

@@ -4,6 +4,7 @@
 
 #include "engine/DataFile.h"
 #include "engine/Log.h"
+#include "game/save/ProgressWrites.h"
 
 namespace game {
 
@@ -25,6 +26,7 @@ std::filesystem::path ProgressFile::arcadePath(const std::filesystem::path& data
 std::optional<std::vector<std::uint8_t>> ProgressFile::readBytes(const std::filesystem::path& file,
                                                                  std::string& error) {
     error.clear();
+    ProgressWrites::flush(file);
     std::error_code code;
     const auto status = std::filesystem::status(file, code);
     if (status.type() == std::filesystem::file_type::not_found) {
@@ -66,7 +68,12 @@ std::string ProgressFile::writeBytes(const std::filesystem::path& file, std::spa
     return why.empty() ? std::string() : describe(file, why);
 }
 
+void ProgressFile::dropPendingWrite(const std::filesystem::path& file) noexcept {
+    ProgressWrites::drop(file);
+}
+
 bool ProgressFile::remove(const std::filesystem::path& file) {
+    ProgressWrites::drop(file);
     std::error_code code;
     std::filesystem::remove(file, code);
     if (code) {

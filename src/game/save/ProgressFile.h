@@ -70,6 +70,7 @@ public:
     // Writes the whole record. On failure the old file is left as it was, the log says why, and the
     // error text is returned (empty on success).
     template <record::Record T> static std::string write(const std::filesystem::path& file, const T& value) {
+        dropPendingWrite(file);
         const record::EncodeResult encoded = record::encode(value);
         if (!encoded.ok()) {
             return fail(file, "the record could not be encoded: " + encoded.error);
@@ -86,7 +87,8 @@ public:
         return logged(writeBytes(file, encoded.bytes));
     }
 
-    // The whole file, or nullopt: with an empty `error` when there is no file, else why it could not be read.
+    // The whole file, or nullopt: with an empty `error` when there is no file, else why it could not be read. A
+    // write of the file still waiting for the frame's end (see ProgressWrites) is made first.
     [[nodiscard]] static std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& file,
                                                                             std::string& error);
     // Temporary file, flush, rename. Returns the error text, empty on success; logs nothing.
@@ -100,6 +102,8 @@ public:
     static void setWriteFailureListener(WriteFailureListener listener);
 
 private:
+    // This whole write supersedes a write of the same file that waits for the frame's end.
+    static void dropPendingWrite(const std::filesystem::path& file) noexcept;
     // Moves an unreadable file to the first free "<name>.unreadable-<n>" and logs why; empty when it could not.
     static std::filesystem::path setAside(const std::filesystem::path& file, const std::string& reason);
     static std::string describe(const std::filesystem::path& file, const std::string& why);

@@ -5,6 +5,7 @@
 #include "engine/anim/AnimationCurve.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace sagebrush::test {
 namespace {

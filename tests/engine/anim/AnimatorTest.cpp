@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/StateMachineBehaviour.h"
+#include <nlohmann/json.hpp>
 
 namespace sagebrush::test {
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioRecord.h"
 #include "engine/audio/AudioSource.h"
+#include <nlohmann/json.hpp>
 
 namespace sagebrush::test {
 namespace {
