@@ -191,14 +191,19 @@ std::optional<glm::vec2> ArcadeVisit::payableWork(const game::ArcadeGameControll
     return std::nullopt;
 }
 
-// The stands and stations as a player uses them: the wagon while only arcade money is held, the trader and the
-// blacksmith while their tool can be paid, a full enough station, the sawmill's boards or its input, a cart's pack.
+// The stands and stations as a player uses them: the wagon while only arcade money is held and the quest asks for a
+// sale, the trader and the blacksmith while their tool can be paid, a full enough station, the sawmill's boards or
+// its input, a cart's pack.
 std::optional<glm::vec2> ArcadeVisit::tradeSpot(const game::ArcadeGameController& controller, glm::vec2 here) const {
     using Tool = game::BlackSmitDataSave::ToolsTypeEnum;
     Trade trade;
     const bool room = !controller.BackPackIsFull();
+    // Arcade money is kept for the quest that asks for a sale.
+    const game::QuestController* quests = game::QuestController::Instance.get();
+    const bool saleAsked =
+        quests != nullptr && quests->GetCurrentTypeQuest() == game::QuestData::QuestTypeEnum::SELL_RESURS;
     for (const game::VagonSale* vagon : engine::findObjectsOfType<game::VagonSale>()) {
-        const bool only = controller.HaveOnlyArcadeMoneyResurs();
+        const bool only = saleAsked && controller.HaveOnlyArcadeMoneyResurs();
         trade.consider(childSpot(*vagon, "Zone"), here, only, only);
     }
     auto payable = [&controller](const game::ToolsStand& stand) {

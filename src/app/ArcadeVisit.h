@@ -22,8 +22,8 @@ namespace app {
 // ground and to nodes whose tool the hero owns, and taps on quest rewards. It leaves through the contract zone (the
 // button there leads back) when the quest asks for a contract or the visit's game time is up. It reads the scene
 // only to decide where to walk.
-// Between them it walks to the trading zones (the wagon with arcade money, a tool stand it can pay, a station or
-// a pack with units, the sawmill) and now and then taps the rewarded resource button.
+// Between them it walks to the trading zones (the wagon with arcade money when the quest asks for a sale, a tool stand
+// it can pay, a station or a pack with units, the sawmill) and now and then taps the rewarded resource button.
 //
 // act() before every Engine::step(): true when it took the frame (the level autopilot then stays still).
 // afterFrame() after it: the line of a visit that ended with this frame.

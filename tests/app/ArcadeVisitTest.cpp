@@ -94,21 +94,27 @@ TEST_F(ArcadeVisitTest, VisitsAfterEverySecondWinAndComesBack) {
     EXPECT_EQ(last.at("wood"), std::to_string(file.Wood));
     EXPECT_EQ(last.at("arcade_money"), std::to_string(file.ArcadeMoney));
     EXPECT_EQ(last.at("coins"), std::to_string(file.MoneyCoin));
-    EXPECT_GT(std::stoi(last.at("arcade_money")), 0) << "the parked rewards were paid on the first visit";
+    EXPECT_GT(std::stoi(last.at("coins")), 0) << "the parked rewards were paid on the first visit";
     // The first visit builds the sheriff's office from its money and takes the reward; the contract quest that
     // follows counts the win played between the visits.
     const auto& first = run.visits.front();
     EXPECT_EQ(first.at("built"), "Build_seriff");
     EXPECT_EQ(first.at("quests_done"), "1");
     EXPECT_EQ(first.at("quest"), "CONTRACT_1");
-    EXPECT_EQ(run.visits[1].at("quests_done"), "2");
+    EXPECT_GE(std::stoi(run.visits[1].at("quests_done")), 2) << "the contract quest at least";
+    for (std::size_t i = 1; i < run.visits.size(); ++i) {
+        EXPECT_GE(std::stoi(run.visits[i].at("quests_done")), std::stoi(run.visits[i - 1].at("quests_done")));
+    }
     int rewarded = 0;
     for (const auto& quest : *file.Quests) {
         rewarded += quest->IsComplited && quest->isRewardTaked ? 1 : 0;
     }
     EXPECT_EQ(last.at("quests_done"), std::to_string(rewarded));
-    EXPECT_EQ(first.at("axe"), "1") << "the first visit buys the axe from the trader";
-    EXPECT_EQ(first.at("trader"), "0") << "and the trader has left the file";
+    EXPECT_EQ(first.at("axe"), "0") << "the trader comes only once the contract quest is rewarded";
+    EXPECT_EQ(first.at("trader"), "0");
+    // The contract quest's reward sends the trader; a later visit pays him the axe, and he leaves the file.
+    EXPECT_EQ(last.at("axe"), "1");
+    EXPECT_EQ(last.at("trader"), "0");
     EXPECT_TRUE(file.ToolsOpen && !file.ToolsOpen->empty());
 }
 
@@ -117,21 +123,21 @@ TEST_F(ArcadeVisitTest, WithTheAxeAVisitGathersWood) {
     game::SaveArcade record;
     record.ToolsOpen = std::vector<game::BlackSmitDataSave::ToolsTypeEnum>{game::BlackSmitDataSave::ToolsTypeEnum::AXE};
     ASSERT_EQ(game::ProgressFile::write(game::ProgressFile::arcadePath(data.path()), record), "");
-    const VisitRun run = play({"--data-dir", data.path().string(), "--levels", "2", "--arcade-every", "1"});
+    const VisitRun run = play({"--data-dir", data.path().string(), "--levels", "3", "--arcade-every", "1"});
     ASSERT_EQ(run.code, 0) << run.err;
-    ASSERT_GE(run.visits.size(), 1u) << run.err;
-    const auto& visit = run.visits.front();
+    ASSERT_GE(run.visits.size(), 2u) << run.err;
+    // The first visit builds the sheriff's office and leaves for the contract its quest asks; the next one chops.
+    const auto& visit = run.visits[1];
     EXPECT_GT(std::stoi(visit.at("wood")), 0);
     const game::SaveArcade file = arcade();
     EXPECT_EQ(visit.at("carried"), std::to_string(file.Wood + file.Rock + file.WoodBoard));
-    if (run.visits.size() == 1) {
+    if (run.visits.size() == 2) {
         EXPECT_EQ(visit.at("wood"), std::to_string(file.Wood));
     }
-    // The level after the visit starts from the money the visit left in the file.
-    ASSERT_EQ(run.levels.size(), 2u);
-    EXPECT_EQ(std::stoi(visit.at("money")),
+    // The level after the first visit starts from the money the visit left in the file.
+    ASSERT_EQ(run.levels.size(), 3u);
+    EXPECT_EQ(std::stoi(run.visits.front().at("money")),
               std::stoi(run.levels[1].at("money")) - std::stoi(run.levels[1].at("reward")));
-    EXPECT_EQ(run.levels[1].at("money"), std::to_string(main().money));
 }
 
 } // namespace

@@ -114,6 +114,7 @@ void ArcadeGameController::Start() {
     SwichHeroAndSkin();
     CheckOpenGateOrSrayrs();
     CheckCanOpenNewTemporarySeller();
+    ShowOrHideTelejki();
     if (engine::GameObject* music = engine::GameObject::find("soundBack")) {
         backGraundMusic = engine::Ref<engine::AudioSource>(music->getComponent<engine::AudioSource>());
     }
@@ -336,7 +337,6 @@ void ArcadeGameController::SaveBuildData(const std::string& nameBuild, BuildSave
                 break;
             }
         }
-        fillStationEntry(*found, building);
     }
     if (!refreshingBuilds_) {
         Save();

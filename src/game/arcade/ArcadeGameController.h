@@ -110,12 +110,16 @@ public:
     [[nodiscard]] std::shared_ptr<BuildSave> FindBuildEntry(std::string_view name) const;
     // The arcade interstitial, when the cool-down is ready and one is loaded; its outcome is reported.
     void TryShowAdsInterstitial();
-    // Makes the trader's saved offer while the axe is not owned, then puts the trader up.
+    // Makes the trader's saved offer once the sheriff's office stands, the chain has sent the player to the trader and
+    // the axe is not owned; then puts up the saved trader.
     void CheckCanOpenNewTemporarySeller();
     // Puts up the saved trader at its place, unless one already stands.
     void LoadTemporarySeller();
     // The trader goes half a second later.
     void HideTempSeller();
+    // The free carts under "builds" stand exactly when the chain has opened them; ShowTelejki half a second later.
+    void ShowOrHideTelejki();
+    void ShowTelejki();
     // The first active blacksmith under "builds" offers the pick when it may.
     void OpenPick();
     [[nodiscard]] engine::GameObject* LastSeller() const noexcept { return _lastSeller.get(); }
@@ -185,7 +189,6 @@ private:
     [[nodiscard]] engine::GameObject* buildChild(std::string_view name) const;
     [[nodiscard]] PlaceForBuild* placeOf(std::string_view name) const;
     void refreshHud(bool money) const;
-    void fillStationEntry(BuildSave& entry, const engine::GameObject* building);
     void endInterstitial(const char* result);
     [[nodiscard]] static bool mainMoneyKind(ResursTypeEnum type) noexcept { return type == ResursTypeEnum::mainMoney; }
 

@@ -9,7 +9,9 @@
 #include "game/arcade/ArcadeGameController.h"
 #include "game/arcade/BlackSmit.h"
 #include "game/arcade/BuildAutoResours.h"
+#include "game/arcade/FreeResurs.h"
 #include "game/arcade/ProdactionBuild.h"
+#include "game/arcade/QuestController.h"
 #include "game/arcade/TemporarySellerBuild.h"
 #include "game/arcade/TemporarySellerToolsData.h"
 #include "game/level/StaticSetting.h"
@@ -37,42 +39,13 @@ std::shared_ptr<BuildSave> ArcadeGameController::FindBuildEntry(std::string_view
     return nullptr;
 }
 
-void ArcadeGameController::fillStationEntry(BuildSave& entry, const engine::GameObject* building) {
-    if (building == nullptr) {
-        return;
-    }
-    switch (entry.BuildType) {
-    case BuildSave::BuildTypeEnum::autoResurs:
-        if (const auto* station = building->getComponent<BuildAutoResours>()) {
-            entry.InResurs = station->CurrCapacity();
-            entry.level = station->CurrLevel();
-            entry.FreeAdsBtnData = station->FreeAdsData();
-        }
-        break;
-    case BuildSave::BuildTypeEnum::prodaction:
-        if (const auto* station = building->getComponent<ProdactionBuild>()) {
-            entry.InResurs = station->SavedCapacityIn();
-            entry.OutResurs = station->CurrCapacityOut();
-            entry.level = station->CurrLevel();
-            entry.FreeAdsBtnData = station->FreeAdsData();
-        }
-        break;
-    case BuildSave::BuildTypeEnum::blackSmit:
-        if (const auto* smith = building->getComponent<BlackSmit>()) {
-            entry.level = smith->CurrLevel();
-            entry.BlackSmitData = smith->BLdata();
-            entry.FreeAdsBtnData = smith->FreeAdsData();
-        }
-        break;
-    default:
-        break;
-    }
-}
-
 // --- The temporary trader ------------------------------------------------------------------------------------------
 
 void ArcadeGameController::CheckCanOpenNewTemporarySeller() {
-    if (!HaveTool(ToolsTypeEnum::AXE)) {
+    QuestController* quests = QuestController::Instance.get();
+    // The trader comes to a town with a sheriff, once the chain has sent the player to him.
+    if (BuildIsBuilded("Build_seriff", BuildSave::BuildTypeEnum::buildingConstrictor) &&
+        !HaveTool(ToolsTypeEnum::AXE) && quests != nullptr && quests->QuestIsComplited("OpenTemplateTraderAxe", true)) {
         const std::shared_ptr<TemporarySeller>& saved = _save.TempSeller;
         if (!saved || saved->Tool == ToolsTypeEnum::NONE) {
             const engine::GameObject* place = buildChild(TraderPlace);
@@ -124,6 +97,31 @@ void ArcadeGameController::HideTempSeller() {
             }
         }(engine::Ref<engine::GameObject>(trader)));
     }
+}
+
+// --- The free carts ------------------------------------------------------------------------------------------------
+
+void ArcadeGameController::ShowOrHideTelejki() {
+    const engine::GameObject* holder = _buildCont.get();
+    QuestController* quests = QuestController::Instance.get();
+    if (holder == nullptr) {
+        return;
+    }
+    const bool open = quests != nullptr && quests->QuestIsComplited("OpenTelejki", false);
+    for (engine::Transform* child : holder->transform().children()) {
+        if (child->gameObject().getComponent<FreeResurs>() != nullptr) {
+            child->gameObject().setActive(open);
+        }
+    }
+}
+
+void ArcadeGameController::ShowTelejki() {
+    startRoutine([](engine::Ref<ArcadeGameController> self) -> engine::Routine {
+        co_await engine::Wait{0.5f};
+        if (ArcadeGameController* gc = self.get()) {
+            gc->ShowOrHideTelejki();
+        }
+    }(engine::Ref<ArcadeGameController>(this)));
 }
 
 void ArcadeGameController::OpenPick() {

@@ -83,6 +83,19 @@ void BlackSmit::onOfferCleared() {
     SaveBuildData();
 }
 
+void BlackSmit::WriteBuildEntry(BuildSave& entry) const {
+    entry.level = CurrLevel();
+    entry.BlackSmitData = BLdata();
+    entry.FreeAdsBtnData = FreeAdsData();
+}
+
+// A blacksmith put back by the rebuild carries a spawned name, so it learns its entry from the rebuild.
+void BlackSmit::ReadBuildEntry(const BuildSave& entry) {
+    if (entry.BuildType == BuildSave::BuildTypeEnum::blackSmit) {
+        SetData(entry.level, entry.BlackSmitData, entry.FreeAdsBtnData);
+    }
+}
+
 void BlackSmit::SaveBuildData() {
     if (ArcadeGameController* gc = _gc.get(); gc != nullptr && _awake) {
         gc->SaveBuildData(gameObject().name(), BuildSave::BuildTypeEnum::blackSmit);

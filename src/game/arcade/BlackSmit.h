@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Routine.h"
+#include "game/arcade/IBuildEntry.h"
 #include "game/arcade/IFreeResursBtn.h"
 #include "game/arcade/ISaveBuildData.h"
 #include "game/arcade/ToolsStand.h"
@@ -19,7 +20,7 @@ class MaxAdsArcade;
 // The blacksmith: a building that offers the pick once the axe is owned, and a chest that pays its bonus after
 // a watched rewarded ad and then cools down. A blacksmith standing in the scene takes its saved level, offer and
 // bonus when it is created.
-class BlackSmit final : public ToolsStand, public ISaveBuildData, public IFreeResursBtn {
+class BlackSmit final : public ToolsStand, public ISaveBuildData, public IBuildEntry, public IFreeResursBtn {
 public:
     void Awake() override;
     void Start() override;
@@ -31,6 +32,8 @@ public:
     // Offers entry 0 of the tools it can sell when nothing is on offer, the axe is owned and that tool is not.
     void OpenPick();
     void SaveBuildData() override;
+    void WriteBuildEntry(BuildSave& entry) const override;
+    void ReadBuildEntry(const BuildSave& entry) override;
 
     [[nodiscard]] int CurrLevel() const noexcept { return _currLevel; }
     [[nodiscard]] const std::shared_ptr<BlackSmitDataSave>& BLdata() const noexcept { return _offer; }

@@ -10,6 +10,7 @@
 #include "game/arcade/ArcadeRecordFields.h"
 #include "game/arcade/ArcadeSetting.h"
 #include "game/arcade/HeroControllerArcade.h"
+#include "game/arcade/QuestController.h"
 #include "game/arcade/StationLook.h"
 #include "game/save/BuildSave.h"
 #include "game/services/MaxAdsArcade.h"
@@ -22,6 +23,26 @@ namespace {
 
 constexpr float AdsGuardSeconds = 2.0f;
 constexpr const char* CanvasName = "Canvas_resource";
+
+// The kind's name as the upgrade quests name it.
+std::string_view KindName(ResursTypeEnum kind) {
+    switch (kind) {
+    case ResursTypeEnum::wood:
+        return "wood";
+    case ResursTypeEnum::rock:
+        return "rock";
+    case ResursTypeEnum::woodBoard:
+        return "woodBoard";
+    case ResursTypeEnum::arcadeMoney:
+        return "arcadeMoney";
+    case ResursTypeEnum::mainMoney:
+        return "mainMoney";
+    case ResursTypeEnum::MoneyCoin:
+        return "MoneyCoin";
+    default:
+        return "none";
+    }
+}
 
 int saturate(long long value) {
     return static_cast<int>(std::clamp<long long>(value, 0, std::numeric_limits<int>::max()));
@@ -153,6 +174,19 @@ void BuildAutoResours::SaveBuildData() {
     }
 }
 
+void BuildAutoResours::WriteBuildEntry(BuildSave& entry) const {
+    entry.InResurs = _currCapacity;
+    entry.level = _currLevel;
+    entry.FreeAdsBtnData = _freeAdsData;
+}
+
+// A station put back by the rebuild carries a spawned name, so it learns its entry from the rebuild.
+void BuildAutoResours::ReadBuildEntry(const BuildSave& entry) {
+    if (entry.BuildType == BuildSave::BuildTypeEnum::autoResurs) {
+        SetData(entry.level, entry.InResurs, entry.FreeAdsBtnData);
+    }
+}
+
 // --- Levels ------------------------------------------------------------------------------------------------------
 
 ResursData BuildAutoResours::GetResursUpdateInfo() const {
@@ -192,6 +226,9 @@ void BuildAutoResours::UpgradeBuildData() {
     _maxCapacity = maxAtLevel(_currLevel);
     refreshLook();
     SaveBuildData();
+    if (QuestController* quests = QuestController::Instance.get()) {
+        quests->TrySetValue(QuestData::QuestTypeEnum::UPGRADE_LEVEL, KindName(_resursType), 1, ResursTypeEnum::none);
+    }
 }
 
 // --- Rewarded bonus ----------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "game/arcade/IBuildEntry.h"
 #include "game/arcade/IFreeResursBtn.h"
 #include "game/arcade/ISaveBuildData.h"
 #include "game/arcade/IUpgradeBuild.h"
@@ -31,6 +32,7 @@ class MaxAdsArcade;
 // level, stock and bonus when it is created; the file keeps them from its entry under "builds".
 class BuildAutoResours final : public engine::Component,
                                public ISaveBuildData,
+                               public IBuildEntry,
                                public IUpgradeBuild,
                                public IFreeResursBtn {
 public:
@@ -49,6 +51,8 @@ public:
     [[nodiscard]] const std::shared_ptr<FreeAdsBtnDataSave>& FreeAdsData() const noexcept { return _freeAdsData; }
 
     void SaveBuildData() override;
+    void WriteBuildEntry(BuildSave& entry) const override;
+    void ReadBuildEntry(const BuildSave& entry) override;
 
     void UpgradeBuildData() override;
     [[nodiscard]] std::shared_ptr<FreeAdsBtnDataSave> GetResursAdsInfo() const override { return _freeAdsData; }

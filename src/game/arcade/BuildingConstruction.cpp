@@ -197,6 +197,7 @@ void BuildingConstruction::CreateBuildComplite() {
     }
     if (controller != nullptr) {
         controller->OpenNextBuild(_nameCompliteBuild);
+        controller->TryShowAdsInterstitial();
     }
     engine::destroy(gameObject());
 }

@@ -158,6 +158,20 @@ void ProdactionBuild::GetOutResursToHero(HeroControllerArcade& /*hero*/) {
     }
 }
 
+void ProdactionBuild::WriteBuildEntry(BuildSave& entry) const {
+    entry.InResurs = SavedCapacityIn();
+    entry.OutResurs = _currCapacityOut;
+    entry.level = _currLevel;
+    entry.FreeAdsBtnData = _freeAdsData;
+}
+
+// A station put back by the rebuild carries a spawned name, so it learns its entry from the rebuild.
+void ProdactionBuild::ReadBuildEntry(const BuildSave& entry) {
+    if (entry.BuildType == BuildSave::BuildTypeEnum::prodaction) {
+        SetData(entry.level, entry.InResurs, entry.OutResurs, entry.FreeAdsBtnData);
+    }
+}
+
 void ProdactionBuild::SaveBuildData() {
     if (ArcadeGameController* gc = _gc.get(); gc != nullptr && _awake) {
         gc->SaveBuildData(gameObject().name(), BuildSave::BuildTypeEnum::prodaction);

@@ -501,19 +501,29 @@ engine::Routine QuestController::afterReward(std::shared_ptr<QuestData> quest) {
 }
 
 void QuestController::CheckDependensOldQuest(const QuestData& oldQuest) {
-    (void)oldQuest; // its own unlock keys belong to the trader and the carts
+    ArcadeGameController* controller = _gc.get();
+    const std::string unlock = text(oldQuest.OpenSomethingAfterComplited);
+    if (controller != nullptr && unlock == "HideTempSeller") {
+        controller->HideTempSeller();
+    } else if (controller != nullptr && unlock == "OpenTelejki") {
+        controller->ShowTelejki();
+    }
     for (const std::shared_ptr<QuestData>& quest : *_questsDataSave) {
         if (!quest || quest->IsStarting || quest->IsComplited) {
             continue;
         }
-        if (quest->QuestType == Kind::BUILD_BUILDING) {
-            if (ArcadeGameController* controller = _gc.get()) {
-                controller->OpenNextBuild(text(quest->TextItemForComplited));
-            }
+        if (controller != nullptr && quest->QuestType == Kind::BUY_SOMETHING &&
+            text(quest->TextItemForComplited) == "pick") {
+            controller->OpenPick();
+        } else if (controller != nullptr && quest->QuestType == Kind::BUILD_BUILDING) {
+            controller->OpenNextBuild(text(quest->TextItemForComplited));
         }
-        break;
+        if (controller != nullptr) {
+            controller->CheckCanOpenNewTemporarySeller();
+        }
+        Save();
+        return;
     }
-    Save();
 }
 
 engine::Routine QuestController::WaitAndShowArrowAgeen() {

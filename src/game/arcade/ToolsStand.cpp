@@ -9,13 +9,31 @@
 #include "game/arcade/ArcadeGameController.h"
 #include "game/arcade/ArcadeSetting.h"
 #include "game/arcade/HeroControllerArcade.h"
-#include "game/arcade/PaymentStep.h"
+#include "game/arcade/PaymentRule.h"
+#include "game/arcade/QuestController.h"
 #include "game/arcade/SoundControllerArcade.h"
 #include "game/arcade/StationLook.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace game {
+namespace {
+
+// The tool's name as the quests count purchases.
+std::string_view ToolName(BlackSmitDataSave::ToolsTypeEnum tool) {
+    switch (tool) {
+    case BlackSmitDataSave::ToolsTypeEnum::AXE:
+        return "AXE";
+    case BlackSmitDataSave::ToolsTypeEnum::PICK:
+        return "PICK";
+    default:
+        return "NONE";
+    }
+}
+
+} // namespace
 
 using ToolsTypeEnum = BlackSmitDataSave::ToolsTypeEnum;
 
@@ -87,7 +105,7 @@ void ToolsStand::CheckAndBuy(HeroControllerArcade& hero) {
         return;
     }
     const ResursTypeEnum kind = _offer->CostType;
-    const int step = PaymentStep(kind, gc->GetResurse(kind), _offer->Count);
+    const int step = PaymentRule::StepAmount(kind, gc->GetResurse(kind), _offer->Count);
     if (step <= 0) {
         // An offer already paid (a file written between the last step and its purchase) is bought now.
         CheckComplitedBuyTools();
@@ -114,6 +132,10 @@ void ToolsStand::CheckComplitedBuyTools() {
     const ToolsTypeEnum tool = _offer->ToolsType;
     if (tool == ToolsTypeEnum::NONE || _offer->Count >= 1) {
         return;
+    }
+    if (QuestController* quests = QuestController::Instance.get()) {
+        quests->TrySetValue(QuestData::QuestTypeEnum::BUY_SOMETHING, std::string(ToolName(tool)), 1,
+                            ResursTypeEnum::none);
     }
     ArcadeGameController* gc = _gc.get();
     if (gc != nullptr && !gc->HaveTool(tool)) {

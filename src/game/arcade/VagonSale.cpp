@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "game/arcade/ArcadeGameController.h"
 #include "game/arcade/ArcadeSetting.h"
+#include "game/arcade/QuestController.h"
 #include "game/arcade/StationLook.h"
 
 #include <functional>
@@ -71,6 +72,9 @@ void VagonSale::SellArcadeMoney(HeroControllerArcade& /*hero*/) {
     StartAnim();
     gc->SpendResurse(ResursTypeEnum::arcadeMoney, 1, true, false);
     gc->SetResurse(ResursTypeEnum::mainMoney, *price, true);
+    if (QuestController* quests = QuestController::Instance.get()) {
+        quests->TrySetValue(QuestData::QuestTypeEnum::SELL_RESURS, "", 1, ResursTypeEnum::arcadeMoney);
+    }
     ArcadeSetting* setting = ArcadeSetting::Instanse.get();
     if (setting == nullptr || !setting->CanRespawnNewPart()) {
         return;

@@ -24,13 +24,16 @@ struct Offer {
 
 std::vector<Offer> offers() {
     return {
-        {"arcade_lumber_wood", [] { EconomyFixture::station<game::BuildAutoResours>("Lumber_mill").AdsComplited(); },
+        {"arcade_lumber_wood",
+         [] { EconomyFixture::station<game::BuildAutoResours>(EconomyFixture::Mill).AdsComplited(); },
          [] { return EconomyFixture::ledger(Kind::wood); }},
-        {"arcade_mine_stone", [] { EconomyFixture::station<game::BuildAutoResours>("Mine").AdsComplited(); },
+        {"arcade_mine_stone",
+         [] { EconomyFixture::station<game::BuildAutoResours>(EconomyFixture::Mine).AdsComplited(); },
          [] { return EconomyFixture::ledger(Kind::rock); }},
         {"prodaction_resurs", [] { EconomyFixture::station<game::ProdactionBuild>("Sawmill").AdsComplited(); },
          [] { return EconomyFixture::ledger(Kind::woodBoard); }},
-        {"arcade_money_blackSmit", [] { EconomyFixture::station<game::BlackSmit>("BlackSmit").AdsComplited(); },
+        {"arcade_money_blackSmit",
+         [] { EconomyFixture::station<game::BlackSmit>(EconomyFixture::Smith).AdsComplited(); },
          [] { return EconomyFixture::ledger(Kind::arcadeMoney); }},
         {"arcade_free_wood", [] { EconomyFixture::station<game::FreeResurs>("Cart_wood_1").AdsComplited(); },
          [] {
@@ -132,16 +135,16 @@ TEST_F(ArcadeRewardedTest, AnOfferAskedDuringAnotherOnesAdTakesNothing) {
     services.mediation->scriptShow(AdFormat::Rewarded, ShowScript::rewardThenHidden());
     const int wood = ledger(Kind::wood);
     const int rock = ledger(Kind::rock);
-    station<game::BuildAutoResours>("Lumber_mill").AdsComplited();
-    station<game::BuildAutoResours>("Mine").AdsComplited();
+    station<game::BuildAutoResours>(Mill).AdsComplited();
+    station<game::BuildAutoResours>(Mine).AdsComplited();
     engine->runFrames(120);
     EXPECT_EQ(ledger(Kind::wood), wood + 20);
     EXPECT_EQ(ledger(Kind::rock), rock);
-    EXPECT_TRUE(station<game::BuildAutoResours>("Mine").CanShowAds()) << "the mine's offer still stands";
+    EXPECT_TRUE(station<game::BuildAutoResours>(Mine).CanShowAds()) << "the mine's offer still stands";
     // The mine asks again once the ad is back, and only its own ad pays it.
     ASSERT_TRUE(runUntil([this] { return rewardedReady(); }, 10.0f));
     engine->runFrames(150);
-    station<game::BuildAutoResours>("Mine").AdsComplited();
+    station<game::BuildAutoResours>(Mine).AdsComplited();
     engine->runFrames(120);
     EXPECT_EQ(ledger(Kind::rock), rock + 20);
     EXPECT_EQ(ledger(Kind::wood), wood + 20);
@@ -160,7 +163,7 @@ TEST_F(ArcadeWithoutAdsTest, BonusReportsNotAvailableAndGrantsNothing) {
     enterArcade();
     engine->runFrames(5 * 60);
     analytics.clear();
-    auto& mill = station<game::BuildAutoResours>("Lumber_mill");
+    auto& mill = station<game::BuildAutoResours>(Mill);
     const int wood = ledger(Kind::wood);
     mill.AdsComplited();
     engine->runFrames(60);

@@ -28,6 +28,11 @@ class EconomyFixture : public GameFixture {
 public:
     using Kind = game::ResursTypeEnum;
 
+    // The finished buildings carrying the stations, under the names their spawns take.
+    static constexpr const char* Mill = "Build_lumber(Clone)";
+    static constexpr const char* Mine = "Building_mine(Clone)";
+    static constexpr const char* Smith = "Build_blcksmth(Clone)";
+
     [[nodiscard]] static game::ArcadeGameController& controller() {
         return *game::ArcadeGameController::Instance.get();
     }
@@ -47,6 +52,46 @@ protected:
     void SetUp() override {
         installLocalAds(behaviour());
         GameFixture::SetUp();
+        settleTown();
+    }
+
+    // A town some visits on: the first visit has run, the sheriff's office, the lumber mill, the blacksmith and the
+    // mine stand, and the chain is done up to the pick (so the trader and the carts have been sent for) while the
+    // tools stay unbought.
+    void settleTown() {
+        enterArcade();
+        engine->runFrames(10);
+        stopEngine(); // quitting saves everything
+        game::SaveArcade record = readArcade();
+        using BuildKind = game::BuildSave::BuildTypeEnum;
+        for (const auto& entry : *record.Builds) {
+            if (entry && entry->BuildType == BuildKind::buildingConstrictor && entry->NameBuild == "Build_seriff") {
+                entry->IsBuilded = true;
+                entry->ResursNeed.emplace();
+            }
+        }
+        const auto building = [&record](const char* name, BuildKind kind) {
+            auto entry = std::make_shared<game::BuildSave>(name, false, true, "", "", std::nullopt, kind);
+            entry->level = 1;
+            record.Builds->push_back(entry);
+        };
+        building("Build_seriff(Clone)", BuildKind::none);
+        building(Mill, BuildKind::autoResurs);
+        building(Smith, BuildKind::blackSmit);
+        building(Mine, BuildKind::autoResurs);
+        ASSERT_TRUE(record.Quests);
+        for (const auto& quest : *record.Quests) {
+            if (!quest) {
+                continue;
+            }
+            quest->IsStarting = quest->IsComplited = quest->isRewardTaked = true;
+            if (quest->Code == "PICK") {
+                break;
+            }
+        }
+        ASSERT_EQ(game::ProgressFile::write(game::ProgressFile::arcadePath(data.path()), record), "");
+        installLocalAds(behaviour());
+        startEngine();
     }
     [[nodiscard]] virtual sdk::AdBehaviour behaviour() const { return sdk::AdBehaviour{}; }
 
@@ -69,11 +114,15 @@ protected:
         return game::ProgressFile::read<game::SaveArcade>(game::ProgressFile::arcadePath(data.path())).record;
     }
 
-    game::ArcadeGameController& enterArcade() {
+    // waitForControls: the chain's camera flight to the current quest holds the hero; a player waits for it.
+    game::ArcadeGameController& enterArcade(bool waitForControls = true) {
         engine::SceneManager::loadScene("level_arcade_1");
         engine->runFrames(2);
         game::ArcadeGameController* controller = game::ArcadeGameController::Instance.get();
         EXPECT_NE(controller, nullptr);
+        if (waitForControls) {
+            EXPECT_TRUE(runUntil([controller] { return !controller->StopAllClickToUi(); }, 10.0f));
+        }
         return *controller;
     }
     // Enters and plays until the arcade's rewarded ad is loaded.
@@ -82,8 +131,9 @@ protected:
         EXPECT_TRUE(runUntil([this] { return rewardedReady(); }, 5.0f)) << "no rewarded ad loaded";
         return controller;
     }
-    // Leaves through the contract button, which saves everything.
+    // Walks into the contract zone and leaves through the contract button that shows there, which saves everything.
     void leave() {
+        standAt("zones/ContractZone", 0.5f);
         ASSERT_TRUE(engine::ui::click("UI/Canvas/Contract_btn"));
         engine->runFrames(2);
     }
@@ -94,6 +144,8 @@ protected:
     // The hero walked to the object's place and stands there for the seconds given. A short walk first: the hero
     // trades only once he has stopped after walking.
     void standAt(const engine::GameObject& where, float seconds) {
+        // A camera flight to a quest target holds the hero: the player waits for it before walking.
+        ASSERT_TRUE(runUntil([] { return !controller().StopAllClickToUi(); }, 10.0f));
         engine::InputSystem* input = engine::InputSystem::current();
         const glm::vec2 press(540.0f, 500.0f);
         input->pressFinger(0, press);

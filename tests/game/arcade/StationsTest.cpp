@@ -25,14 +25,14 @@ std::string labelOf(const std::string& path) {
 TEST_F(StationsTest, MillStockGoesIntoTheLedgerAndItsEntryKeepsTheStation) {
     writeArcade([](game::SaveArcade&) {});
     enterWithAd();
-    auto& mill = station<game::BuildAutoResours>("Lumber_mill");
+    auto& mill = station<game::BuildAutoResours>(Mill);
     engine->runFrames(20 * 60);
     const int stock = mill.CurrCapacity();
     EXPECT_GE(stock, 9) << "a unit every 2 s";
     EXPECT_LE(stock, 11);
-    EXPECT_EQ(labelOf("builds/Lumber_mill/Canvas_resource/Res_colected"), std::to_string(stock) + "/40");
+    EXPECT_EQ(labelOf(std::string("builds/") + Mill + "/Canvas_resource/Res_colected"), std::to_string(stock) + "/40");
     const int before = ledger(Kind::wood);
-    standAt("builds/Lumber_mill/Zone", 1.5f);
+    standAt(std::string("builds/") + Mill + "/Zone", 1.5f);
     const int gained = ledger(Kind::wood) - before;
     EXPECT_GE(gained, stock);
     EXPECT_LE(gained, stock + 1) << "what was made while he stood";
@@ -52,7 +52,7 @@ TEST_F(StationsTest, MillStockGoesIntoTheLedgerAndItsEntryKeepsTheStation) {
 
     const int atLeave = mill.CurrCapacity();
     leave();
-    const std::shared_ptr<BuildSave> entry = fileEntry("Lumber_mill");
+    const std::shared_ptr<BuildSave> entry = fileEntry(Mill);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->BuildType, BuildSave::BuildTypeEnum::autoResurs);
     EXPECT_EQ(entry->level, 1);
@@ -67,7 +67,7 @@ TEST_F(StationsTest, MillStockGoesIntoTheLedgerAndItsEntryKeepsTheStation) {
     installLocalAds();
     startEngine();
     enterArcade();
-    auto& again = station<game::BuildAutoResours>("Lumber_mill");
+    auto& again = station<game::BuildAutoResours>(Mill);
     EXPECT_EQ(again.CurrCapacity(), entry->InResurs);
     EXPECT_FALSE(again.CanShowAds());
     engine->runFrames(61 * 60);
@@ -87,15 +87,15 @@ TEST_F(StationsTest, SavedLevelsAndStocksAreClamped) {
         installLocalAds();
         std::filesystem::remove(game::ProgressFile::arcadePath(data.path()));
         writeArcade([&](game::SaveArcade& record) {
-            auto entry = std::make_shared<BuildSave>("Lumber_mill", false, true, "", "", std::nullopt,
+            auto entry = std::make_shared<BuildSave>(Mill, false, true, "", "", std::nullopt,
                                                      BuildSave::BuildTypeEnum::autoResurs);
             entry->level = c.level;
             entry->InResurs = c.stock;
             record.Builds->push_back(entry);
         });
         startEngine();
-        enterArcade();
-        auto& mill = station<game::BuildAutoResours>("Lumber_mill");
+        enterArcade(false); // the stock as read, before the mill makes more
+        auto& mill = station<game::BuildAutoResours>(Mill);
         EXPECT_EQ(mill.CurrLevel(), c.wantLevel);
         EXPECT_EQ(mill.CurrCapacity(), c.wantStock);
         EXPECT_EQ(mill.IsMaxLevel(), c.wantLevel < 4);
@@ -109,7 +109,7 @@ TEST_F(StationsTest, SavedLevelsAndStocksAreClamped) {
 TEST_F(StationsTest, UpgradeTakesTheCostAndWritesTheEntry) {
     writeArcade([](game::SaveArcade& record) { record.Wood = 35; });
     enterArcade();
-    auto& mill = station<game::BuildAutoResours>("Lumber_mill");
+    auto& mill = station<game::BuildAutoResours>(Mill);
     ASSERT_TRUE(mill.CanUpgrade());
     EXPECT_EQ(mill.GetMaxCapacityResurs(0, true), 40);
     EXPECT_EQ(mill.GetMaxCapacityResurs(1, true), 50);
@@ -117,7 +117,7 @@ TEST_F(StationsTest, UpgradeTakesTheCostAndWritesTheEntry) {
     EXPECT_EQ(mill.CurrLevel(), 2);
     EXPECT_EQ(ledger(Kind::wood), 5);
     EXPECT_FALSE(mill.CanUpgrade());
-    const std::shared_ptr<BuildSave> entry = fileEntry("Lumber_mill");
+    const std::shared_ptr<BuildSave> entry = fileEntry(Mill);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->level, 2);
     EXPECT_EQ(readArcade().Wood, 5);
@@ -202,12 +202,12 @@ TEST_F(StationsTest, LeavingAStationShowsTheInterstitialWhenDue) {
     // The cool-down is counted by the loader's object, which a run brings along.
     engine::GameObject::create("Timer").addComponent<game::TimerForAds>();
     game::TimerForAds::showed();
-    standAt("builds/Lumber_mill/Zone", 0.2f);
+    standAt(std::string("builds/") + Mill + "/Zone", 0.2f);
     analytics.clear();
     walkAway();
     EXPECT_EQ(eventsWith("video_ads_started", "arcade_interstitial", "start"), 0) << "the cool-down is not ready";
     engine->runFrames(61 * 60);
-    standAt("builds/Lumber_mill/Zone", 0.2f);
+    standAt(std::string("builds/") + Mill + "/Zone", 0.2f);
     analytics.clear();
     walkAway(1.0f);
     EXPECT_EQ(eventsWith("video_ads_started", "arcade_interstitial", "start"), 2) << "the manager's and the caller's";
@@ -216,7 +216,7 @@ TEST_F(StationsTest, LeavingAStationShowsTheInterstitialWhenDue) {
     EXPECT_EQ(value(watched.front(), "result"), "canceled");
     EXPECT_EQ(value(watched.front(), "level_name"), "level_arcade");
     // The cool-down starts again: the next walk out shows nothing.
-    standAt("builds/Lumber_mill/Zone", 0.2f);
+    standAt(std::string("builds/") + Mill + "/Zone", 0.2f);
     analytics.clear();
     walkAway(1.0f);
     EXPECT_EQ(eventsWith("video_ads_started", "arcade_interstitial", "start"), 0);

@@ -29,7 +29,7 @@ protected:
     }
 };
 
-// The first visit puts up one trader, however often the check runs (each quest reward runs it); paying him the
+// The town sends for one trader, however often the check runs (each quest reward runs it); paying him the
 // axe's price leaves the axe owned and the trader gone from the file, and no trader comes back.
 TEST_F(ToolSellersTest, OneTraderSellsTheAxeAndLeavesTheFile) {
     game::ArcadeGameController& arcade = enterArcade();
@@ -43,7 +43,7 @@ TEST_F(ToolSellersTest, OneTraderSellsTheAxeAndLeavesTheFile) {
     const int money = ledger(Kind::mainMoney);
     const int price = traders().front()->Offer()->Count;
     ASSERT_GT(price, 0);
-    ASSERT_GE(money, price) << "the axe is payable on the first visit, before any wood";
+    ASSERT_GE(money, price) << "the axe is payable from the money the chain has given, before any wood";
     standAtTrader(1.5f);
     EXPECT_TRUE(arcade.HaveTool(Tool::AXE));
     EXPECT_EQ(ledger(Kind::mainMoney), money - price);
@@ -94,7 +94,7 @@ TEST_F(ToolSellersTest, APartPaymentIsKeptAcrossVisits) {
 TEST_F(ToolSellersTest, BlacksmithSellsThePickOnceTheAxeIsOwned) {
     writeArcade([](game::SaveArcade& record) { record.Wood = 40; });
     game::ArcadeGameController& arcade = enterArcade();
-    auto& smith = station<game::BlackSmit>("BlackSmit");
+    auto& smith = station<game::BlackSmit>(Smith);
     arcade.OpenPick(); // the quest chain asks for the pick
     EXPECT_EQ(smith.BLdata()->ToolsType, Tool::NONE) << "no axe yet";
     leave();
@@ -105,15 +105,15 @@ TEST_F(ToolSellersTest, BlacksmithSellsThePickOnceTheAxeIsOwned) {
     startEngine();
     enterArcade();
     controller().OpenPick();
-    auto& later = station<game::BlackSmit>("BlackSmit");
+    auto& later = station<game::BlackSmit>(Smith);
     ASSERT_EQ(later.BLdata()->ToolsType, Tool::PICK);
     const int price = later.BLdata()->Count;
-    standAt("builds/BlackSmit/Buy", 1.5f);
+    standAt(std::string("builds/") + Smith + "/Buy", 1.5f);
     EXPECT_TRUE(controller().HaveTool(Tool::PICK));
     EXPECT_EQ(ledger(Kind::wood), 40 - price);
     const game::SaveArcade file = readArcade();
     EXPECT_TRUE(owns(file, Tool::PICK));
-    const std::shared_ptr<game::BuildSave> entry = fileEntry("BlackSmit");
+    const std::shared_ptr<game::BuildSave> entry = fileEntry(Smith);
     ASSERT_NE(entry, nullptr);
     ASSERT_NE(entry->BlackSmitData, nullptr);
     EXPECT_EQ(entry->BlackSmitData->ToolsType, Tool::NONE) << "the bought offer does not stay in the file";
@@ -123,16 +123,16 @@ TEST_F(ToolSellersTest, BlacksmithSellsThePickOnceTheAxeIsOwned) {
 TEST_F(ToolSellersTest, APaidOfferInTheFileIsFinishedOnRestore) {
     writeArcade([](game::SaveArcade& record) {
         record.ToolsOpen->push_back(Tool::AXE);
-        auto entry = std::make_shared<game::BuildSave>("BlackSmit", false, true, "", "", std::nullopt,
-                                                       game::BuildSave::BuildTypeEnum::blackSmit);
-        entry->level = 1;
-        entry->BlackSmitData = std::make_shared<game::BlackSmitDataSave>(Tool::PICK, Kind::wood, 0);
-        record.Builds->push_back(entry);
+        for (const auto& entry : *record.Builds) {
+            if (entry && entry->Name == Smith) {
+                entry->BlackSmitData = std::make_shared<game::BlackSmitDataSave>(Tool::PICK, Kind::wood, 0);
+            }
+        }
     });
     enterArcade();
     EXPECT_TRUE(controller().HaveTool(Tool::PICK));
-    EXPECT_EQ(station<game::BlackSmit>("BlackSmit").BLdata()->ToolsType, Tool::NONE);
-    const std::shared_ptr<game::BuildSave> entry = fileEntry("BlackSmit");
+    EXPECT_EQ(station<game::BlackSmit>(Smith).BLdata()->ToolsType, Tool::NONE);
+    const std::shared_ptr<game::BuildSave> entry = fileEntry(Smith);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->BlackSmitData->ToolsType, Tool::NONE);
 }
