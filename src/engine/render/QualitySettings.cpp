@@ -12,13 +12,15 @@ namespace engine {
 REGISTER_COMPONENT(Light);
 
 void Light::describe(ComponentDescriptor& d) {
-    d.field("type", &Light::type)
+    // Authored as "lightType": "type" names the component itself in content.
+    d.field("lightType", &Light::type)
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)
         .field("spotAngle", &Light::spotAngle)
         .field("shadows", &Light::shadows)
         .field("shadowStrength", &Light::shadowStrength)
+        .field("shadowResolution", &Light::shadowResolution)
         .field("bounceIntensity", &Light::bounceIntensity)
         .field("cullingMask", &Light::cullingMask);
 }
@@ -43,13 +45,25 @@ ShadowQuality QualitySettings::shadows() {
     return static_cast<ShadowQuality>(RenderState::get().shadowQuality);
 }
 void QualitySettings::setShadows(ShadowQuality quality) {
-    RenderState::get().shadowQuality = static_cast<int>(quality);
+    RenderState::get().shadowQuality = std::clamp(static_cast<int>(quality), 0, 2);
 }
 float QualitySettings::shadowDistance() {
     return RenderState::get().shadowDistance;
 }
 void QualitySettings::setShadowDistance(float distance) {
     RenderState::get().shadowDistance = std::max(distance, 0.0f);
+}
+ShadowResolution QualitySettings::shadowResolution() {
+    return static_cast<ShadowResolution>(RenderState::get().shadowResolution);
+}
+void QualitySettings::setShadowResolution(ShadowResolution resolution) {
+    RenderState::get().shadowResolution = std::clamp(static_cast<int>(resolution), 0, 3);
+}
+ShadowProjection QualitySettings::shadowProjection() {
+    return static_cast<ShadowProjection>(RenderState::get().shadowProjection);
+}
+void QualitySettings::setShadowProjection(ShadowProjection projection) {
+    RenderState::get().shadowProjection = std::clamp(static_cast<int>(projection), 0, 1);
 }
 int QualitySettings::antiAliasing() {
     return RenderState::get().antiAliasing;

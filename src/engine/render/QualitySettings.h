@@ -6,6 +6,8 @@
 namespace engine {
 
 enum class ShadowQuality { Disable = 0, HardOnly = 1, All = 2 };
+enum class ShadowResolution { Low = 0, Medium = 1, High = 2, VeryHigh = 3 };
+enum class ShadowProjection { CloseFit = 0, StableFit = 1 };
 
 // Graphics quality of the current engine, as data (a new engine starts at the defaults).
 class QualitySettings {
@@ -18,6 +20,10 @@ public:
     static void setShadows(ShadowQuality quality);
     [[nodiscard]] static float shadowDistance();
     static void setShadowDistance(float distance);
+    [[nodiscard]] static ShadowResolution shadowResolution();
+    static void setShadowResolution(ShadowResolution resolution);
+    [[nodiscard]] static ShadowProjection shadowProjection();
+    static void setShadowProjection(ShadowProjection projection);
     // 0, 2, 4 or 8 samples; other values are rounded down to one of these.
     [[nodiscard]] static int antiAliasing();
     static void setAntiAliasing(int samples);

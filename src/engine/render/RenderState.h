@@ -48,6 +48,8 @@ public:
     int qualityLevel = 2;
     int shadowQuality = 2; // QualitySettings::Shadows
     float shadowDistance = 150.0f;
+    int shadowResolution = 2; // QualitySettings::ShadowResolution
+    int shadowProjection = 1; // QualitySettings::ShadowProjection
     int antiAliasing = 0;
     int vSyncCount = 1;
     float lodBias = 1.0f;
