@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/Physics.h"
@@ -25,6 +26,7 @@
 #include "game/hero/ObjectShaker.h"
 #include "game/hero/RecoilTemplate.h"
 #include "game/hero/RiflesTemplates.h"
+#include "game/hero/SlowmoBulletController.h"
 #include "game/hero/SlowmoBulletFlyController.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/GameController.h"
@@ -141,7 +143,8 @@ void CameraControll::Start() {
         setActive(_smallCross, false);
     } else if (const engine::Prefab* killCam = engine::Resources::load("prebaf/Hero/SlowmoBullet")) {
         // The headshot kill-cam waits, inactive, behind its gate.
-        (void)engine::instantiate(*killCam);
+        engine::GameObject& made = engine::instantiate(*killCam);
+        slowmoBullet = engine::Ref<SlowmoBulletController>(made.getComponent<SlowmoBulletController>());
     }
     _headShotCinemaGate = -1;
     if (GameController* controller = _gc.get()) {
@@ -658,7 +661,12 @@ void CameraControll::shot() {
     ++shotCount_;
 
     if (const engine::Camera* camera = _camMain.get()) {
-        rifleRay(camera->transform().position(), camera->transform().forward());
+        if (rifleRay(camera->transform().position(), camera->transform().forward())) {
+            // The kill-cam plays the shot: no sounds, no recoil, straight to the return step.
+            _readyToAttack = false;
+            startRoutine(returnAfterShot());
+            return;
+        }
     }
 
     if (_busy) {
@@ -679,12 +687,12 @@ void CameraControll::shot() {
     startRecoil();
 }
 
-void CameraControll::rifleRay(const glm::vec3& origin, const glm::vec3& direction) {
+bool CameraControll::rifleRay(const glm::vec3& origin, const glm::vec3& direction) {
     // Colliders moved this frame (the opponents walk in their Updates) are where the player sees them.
     engine::Physics::syncTransforms();
     const std::vector<engine::RaycastHit> hits = engine::Physics::raycastAll(origin, direction, kRifleReach, kShotMask);
     if (hits.empty()) {
-        return;
+        return false;
     }
     const engine::GameObject* nearest = hits.front().gameObject.get();
     const std::string nearestName = nearest != nullptr ? nearest->name() : std::string();
@@ -710,6 +718,9 @@ void CameraControll::rifleRay(const glm::vec3& origin, const glm::vec3& directio
         if (tag == "human") {
             Human* person = object->getComponentInParent<Human>();
             if (person != nullptr && !person->IsDead() && !person->TargetInEscape()) {
+                if (startKillCam(*person, hit, origin, damage)) {
+                    return true;
+                }
                 person->addDamage(&hit, origin, damage);
             } else if (CivilBase* bystander = object->getComponentInParent<CivilBase>()) {
                 // A dead bandit's or an escaped target's collider counts as a bystander's only if one is above it.
@@ -748,12 +759,57 @@ void CameraControll::rifleRay(const glm::vec3& origin, const glm::vec3& directio
         if (tag == "human" && contains(lower(name), "brake")) {
             // A shield takes the bullet.
             impactAt(hit, false);
-            return;
+            return false;
         }
         if (tag != "human" && tag != "explosiv" && tag != "traps") {
-            return;
+            return false;
         }
     }
+    return false;
+}
+
+bool CameraControll::CanShowSlowMoCinema() const {
+    if (_headShotCinemaGate == 0) {
+        return true;
+    }
+    const GameController* controller = _gc.get();
+    return _headShotCinemaGate > 0 && controller != nullptr && controller->GetSlowBulletCinemaCountLevelShot() == 0;
+}
+
+// The last enemy's head shot flies in slow motion; the damage lands when the bullet arrives.
+bool CameraControll::startKillCam(Human& person, const engine::RaycastHit& hit, const glm::vec3& origin, int damage) {
+    GameController* controller = _gc.get();
+    SlowmoBulletController* killCam = slowmoBullet.get();
+    engine::Camera* camera = _camMain.get();
+    if (controller == nullptr || killCam == nullptr || camera == nullptr || killCam->IsStart() ||
+        !Human::IsHeadShotHit(hit) || !controller->IslastEnemy() || !CanShowSlowMoCinema()) {
+        return false;
+    }
+    engine::Ref<engine::GameObject> view(camera->gameObject());
+    view->setActive(false);
+    controller->SlowBulletStart = true;
+    killCam->transform().setPosition(camera->transform().position());
+    killCam->transform().setRotation(camera->transform().rotation());
+    engine::Ref<GameController> level(*controller);
+    engine::Ref<Human> target(person);
+    const engine::RaycastHit stored = hit;
+    killCam->PlayScene(
+        person,
+        [view, level] {
+            if (engine::GameObject* object = view.get()) {
+                object->setActive(true);
+            }
+            if (GameController* game = level.get()) {
+                game->SlowBulletStart = false;
+            }
+        },
+        [target, stored, origin, damage] {
+            if (Human* enemy = target.get()) {
+                enemy->addDamage(&stored, origin, damage);
+            }
+        },
+        hero(), hit, controller->backGraundMusic.get());
+    return true;
 }
 
 bool CameraControll::rifleFliesThrough(std::string_view name, std::string_view tag) noexcept {

@@ -24,7 +24,9 @@ namespace game {
 
 class GameController;
 class HeroController;
+class Human;
 class MainUI;
+class SlowmoBulletController;
 class SlowmoBulletFlyController;
 
 // The aim camera rig of the third-person levels, on the camera holder. A finger drag turns "Operator" (the aiming
@@ -72,7 +74,8 @@ public:
     void ShowSlowBulletEnd();
     [[nodiscard]] SlowmoBulletFlyController* SlowBulletMod() const noexcept;
     // The headshot kill-cam gate; closed while the gate is -1.
-    [[nodiscard]] bool CanShowSlowMoCinema() const noexcept { return _headShotCinemaGate >= 0; }
+    // Open at 0, or above 0 while the saved kill-cam counter is 0; the rig keeps it at -1, closed.
+    [[nodiscard]] bool CanShowSlowMoCinema() const;
     void isButtonCancelEnter() { _isGuiButton = true; }
     void isButtonCancelExit() { _isGuiButton = false; }
 
@@ -151,7 +154,9 @@ private:
     [[nodiscard]] static glm::vec2 viewportOfTouch0();
 
     // The shot itself.
-    void rifleRay(const glm::vec3& origin, const glm::vec3& direction);
+    // True when the shot went to the headshot kill-cam, which then owns the rest of the shot.
+    bool rifleRay(const glm::vec3& origin, const glm::vec3& direction);
+    bool startKillCam(Human& person, const engine::RaycastHit& hit, const glm::vec3& origin, int damage);
     void impactAt(const engine::RaycastHit& hit, bool facingNormal);
     void startRecoil();
     void recoilEnded();
@@ -193,6 +198,7 @@ private:
     glm::vec3 addAngle{0.0f};
     bool _slowBulletShooting = false;
     engine::Ref<SlowmoBulletFlyController> slowBulletMod;
+    engine::Ref<SlowmoBulletController> slowmoBullet;
     StateOperType _operState = StateOperType::idle;
 
     engine::Sequence recoilSequence_;

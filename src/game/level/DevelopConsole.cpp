@@ -16,6 +16,7 @@
 #include "game/hero/CameraControll.h"
 #include "game/level/EntitiesLocator.h"
 #include "game/level/GameController.h"
+#include "game/level/SlowBulletLevelSetting.h"
 #include "game/level/StaticSetting.h"
 #include "game/save/ProgressFile.h"
 #include "game/services/MaxAds.h"
@@ -56,6 +57,12 @@ void DevelopConsole::Start() {
     if (auto* queue = childComponent<engine::Dropdown>("queueBandle"); queue != nullptr && _gc) {
         queue->clearOptions();
         queue->addOptions(_gc->QueueBandle());
+    }
+    if (auto* slowLevels = childComponent<engine::Dropdown>("DropdownSlowLevel")) {
+        if (const SlowBulletLevelSetting* setting = SlowBulletLevelSetting::Live()) {
+            slowLevels->clearOptions();
+            slowLevels->addOptions(setting->AllLevel);
+        }
     }
     if (auto* toggle = childComponent<engine::Toggle>("offAds"); toggle != nullptr && _gc) {
         toggle->setIsOnWithoutNotify(_gc->AdsOff());
@@ -128,6 +135,22 @@ void DevelopConsole::loadLevelDropDown() {
     controller->MultiMoney(5.0f + 0.5f * static_cast<float>(index));
     controller->saveGame();
     atEndOfFrame([index] { engine::SceneManager::loadScene(index + 1); });
+}
+
+void DevelopConsole::LoadLvlSlowBuller(const std::string& /*nn*/) {
+    const auto* slowLevels = childComponent<engine::Dropdown>("DropdownSlowLevel");
+    if (slowLevels == nullptr || slowLevels->options().empty()) {
+        return;
+    }
+    const std::string scene = slowLevels->options()[static_cast<std::size_t>(slowLevels->value())];
+    if (engine::Engine::current().buildList().byName(scene) == nullptr) {
+        engine::Log::error("DevelopConsole: no curved-bullet scene \"", scene, "\" in the build list");
+        return;
+    }
+    if (GameController* controller = _gc.get()) {
+        controller->FillFirstSlowBulletQueue();
+    }
+    atEndOfFrame([scene] { engine::SceneManager::loadScene(scene); });
 }
 
 void DevelopConsole::nextLevel() {
@@ -222,6 +245,7 @@ void DevelopConsole::describe(engine::ComponentDescriptor& d) {
         .method("changeBackTime", &DevelopConsole::changeBackTime)
         .method("changeSensa", &DevelopConsole::changeSensa)
         .method("loadLevelDropDown", &DevelopConsole::loadLevelDropDown)
+        .method("LoadLvlSlowBuller", &DevelopConsole::LoadLvlSlowBuller)
         .method("nextLevel", &DevelopConsole::nextLevel)
         .method("winDev", &DevelopConsole::winDev)
         .method("giveMeMoney", &DevelopConsole::giveMeMoney)

@@ -6,6 +6,7 @@
 #include "engine/Routine.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -34,6 +35,8 @@ public:
     void changeBackTime();
     void changeSensa();
     void loadLevelDropDown();
+    // The curved-bullet level chosen in its drop-down; the queue is filled first so the level has its entry.
+    void LoadLvlSlowBuller(const std::string& nn);
     void nextLevel();
     void winDev();
     void giveMeMoney();

@@ -113,6 +113,8 @@ public:
     void PopupSlowBullerLater();
     // Try now (offer or challenge window): saves and loads the head of the queue's scene; once per scene.
     void PopupSlowBullerTryNow();
+    // The first offer's queue: the first curved levels, queued at once when nothing is queued yet.
+    void FillFirstSlowBulletQueue();
     // The winning hit of a curved bullet: with the target dead and every counted opponent killed, the level ends
     // and the flying bullet stops as a win.
     void ChechWinSlowBullet();

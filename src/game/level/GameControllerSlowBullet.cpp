@@ -70,6 +70,17 @@ void GameController::TryShowPopalSlowBullet() {
         return;
     }
     pause = true;
+    FillFirstSlowBulletQueue();
+    const std::vector<SlowBulletDescription>& queue = *_saveGame.SlowBulletSaveData;
+    const bool big = _saveGame.currLevel >= queue.front().OpenLevel;
+    if (!big) {
+        // Only the big offer answers the pause; the button alone must not leave the level frozen.
+        pause = false;
+    }
+    showSlowBulletOffer(big);
+}
+
+void GameController::FillFirstSlowBulletQueue() {
     if (!_saveGame.SlowBulletSaveData) {
         _saveGame.SlowBulletSaveData.emplace();
     }
@@ -77,20 +88,15 @@ void GameController::TryShowPopalSlowBullet() {
         _saveGame.CurrentSlowBulletLevel = 1;
     }
     std::vector<SlowBulletDescription>& queue = *_saveGame.SlowBulletSaveData;
-    if (queue.empty()) {
-        const int first = _saveGame.CurrentSlowBulletLevel;
-        for (int i = 0; i < kFirstQueuedLevels && first <= std::numeric_limits<int>::max() - i; ++i) {
-            queue.push_back(MakeSlowBulletEntry(first + i, 0));
-        }
-        _saveGame.CurrentSlowBulletLevel = kNextAfterFirstQueue;
-        saveGame();
+    if (!queue.empty()) {
+        return;
     }
-    const bool big = _saveGame.currLevel >= queue.front().OpenLevel;
-    if (!big) {
-        // Only the big offer answers the pause; the button alone must not leave the level frozen.
-        pause = false;
+    const int first = _saveGame.CurrentSlowBulletLevel;
+    for (int i = 0; i < kFirstQueuedLevels && first <= std::numeric_limits<int>::max() - i; ++i) {
+        queue.push_back(MakeSlowBulletEntry(first + i, 0));
     }
-    showSlowBulletOffer(big);
+    _saveGame.CurrentSlowBulletLevel = kNextAfterFirstQueue;
+    saveGame();
 }
 
 void GameController::showSlowBulletOffer(bool big) {

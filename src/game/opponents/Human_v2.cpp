@@ -12,6 +12,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/hero/BulletTrailEffectSniper.h"
 #include "game/hero/HeroController.h"
 #include "game/level/GameController.h"
 #include "game/level/SoundControll.h"
@@ -123,6 +124,11 @@ void Human_v2::Start() {
     if (engine::Animator* animator = anim.get();
         animator != nullptr && animator->controller() != nullptr && animator->hasParameter("idleType")) {
         animator->setInteger("idleType", upType ? 1 : 2);
+    }
+    // The aimed shots fly at the hero's chest mark; a hero without one is aimed at where it stands.
+    if (const HeroController* hero = _hero.get()) {
+        const engine::Transform* mark = hero->transform().find("forShot");
+        _forShot = mark != nullptr ? mark->position() : hero->transform().position();
     }
     facePlayer();
 }
@@ -444,11 +450,41 @@ void Human_v2::sniperShotEffect() {
         sound->playSound("sound/Enemy_riffle/Enemy_rifle_" + std::to_string(engine::Random::range(1, 3)), 1.0f, 0.0f,
                          &gameObject(), 1.0f);
     }
+    glm::vec3 from = transform().position();
     if (engine::ParticleSystem* muzzle = effectShot.get()) {
         muzzle->play();
+        from = muzzle->transform().position();
     }
+    fireSniperTracer(from);
     if (!_notDamage) {
         startRoutine(sniperHitLater());
+    }
+}
+
+// An aimed shot (or one with no cover points to miss into) flies at the hero; the rest strike the hero's cover.
+void Human_v2::fireSniperTracer(const glm::vec3& from) {
+    const engine::Prefab* tracerTemplate = engine::Resources::load("VFX/sniper_bullet_trail");
+    if (tracerTemplate == nullptr) {
+        return;
+    }
+    engine::GameObject& tracer =
+        engine::instantiate(*tracerTemplate, from, transform().rotation(), transform().parent());
+    BulletTrailEffectSniper* trail = tracer.getComponent<BulletTrailEffectSniper>();
+    if (trail == nullptr) {
+        return;
+    }
+    const engine::Transform* container = _targetForShotContayner.get();
+    const bool aimed = _procent100 && !_notDamage;
+    if (aimed || container == nullptr || _idForShot.empty()) {
+        trail->setVector(_forShot);
+        return;
+    }
+    const int pick =
+        _idForShot[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(_idForShot.size())))];
+    if (engine::Transform* point = container->child(pick)) {
+        trail->setVector(point->gameObject());
+    } else {
+        trail->setVector(_forShot);
     }
 }
 

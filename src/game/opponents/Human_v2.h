@@ -106,6 +106,7 @@ private:
 
     void sniperStep();
     engine::Routine sniperHitLater();
+    void fireSniperTracer(const glm::vec3& from);
 
     void horseStep();
     void horseShootingStep();
@@ -147,6 +148,7 @@ private:
     bool _firstShotEnd = false;
     bool _notDamage = false;
     bool _shotBegan = false;
+    glm::vec3 _forShot{0.0f};
     int _loopMoveInnet = 0;
     bool _loopMovePoint = false; // the entry line is done, the loop runs
     bool _waitLoopPoint = false;

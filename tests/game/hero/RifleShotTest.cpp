@@ -1,10 +1,12 @@
 #include "CameraRigFixture.h"
 
+#include "engine/audio/AudioRecord.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Text.h"
 #include "game/hero/RecoilTemplates.h"
 #include "game/hero/RiflesTemplates.h"
+#include "game/hero/SlowmoBulletController.h"
 #include "game/level/MyDebug.h"
 #include "game/opponents/CivilBase.h"
 
@@ -69,6 +71,33 @@ TEST_F(RifleShotTest, AHeadShotKillsAndTheCounterShowsTheKill) {
     EXPECT_EQ(ui->BanditCountText()->text(), "1/2");
     EXPECT_EQ(controller->HeadShotCount(), 1);
     EXPECT_TRUE(log.contains("Shot raycase name:"));
+}
+
+// Every head shot of the level, the last bandit's included, is where a kill-cam could cut in, but its gate stays
+// shut: each shot kills at once with its own sound, and the view never leaves the aim camera.
+TEST_F(RifleShotTest, HeadShotsKillPlainlyBehindTheClosedKillCamGate) {
+    loadLevel("level_1");
+    EXPECT_FALSE(rig->CanShowSlowMoCinema());
+    int shots = 0;
+    for (game::Human* bandit : engine::findObjectsOfType<game::Human>()) {
+        const auto role = bandit->humanBanditType;
+        if (bandit->IsDead() || role == game::Human::HumanBanditType::civil ||
+            role == game::Human::HumanBanditType::target) {
+            continue;
+        }
+        const int before = engine::AudioRecord::count("sound/Hero_riffle/Riffle_Shoot");
+        fireAt(headOf(*bandit));
+        ++shots;
+        EXPECT_TRUE(bandit->IsDead()) << bandit->gameObject().name() << " falls with the shot";
+        EXPECT_EQ(engine::AudioRecord::count("sound/Hero_riffle/Riffle_Shoot"), before + 1);
+        EXPECT_FALSE(controller->SlowBulletStart);
+        EXPECT_TRUE(rig->MainCamera()->gameObject().activeInHierarchy());
+        engine->runSeconds(1.5f);
+    }
+    EXPECT_EQ(controller->CountKillEnemy(), shots);
+    for (const game::SlowmoBulletController* cam : engine::findObjectsOfType<game::SlowmoBulletController>(true)) {
+        EXPECT_FALSE(cam->gameObject().activeSelf());
+    }
 }
 
 TEST_F(RifleShotTest, ABodyHitCostsTheHeroDamageAndFloatsTheNumber) {

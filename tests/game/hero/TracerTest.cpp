@@ -63,7 +63,7 @@ TEST_F(TracerTest, ARevolverTracerThatMeetsNoWallVanishesSilently) {
 
 TEST_F(TracerTest, ASniperTracerMissesAPointByAtMostOneAndAHalf) {
     for (int i = 0; i < 40; ++i) {
-        engine::GameObject& bullet = tracer("prebaf/VFX/Bullet_sniper", {0, 1, 0});
+        engine::GameObject& bullet = tracer("VFX/sniper_bullet_trail", {0, 1, 0});
         auto* trail = bullet.getComponent<game::BulletTrailEffectSniper>();
         trail->setVector(glm::vec3(3, 2, 40));
         const glm::vec3 aim = trail->TargetForEffect();
@@ -75,7 +75,7 @@ TEST_F(TracerTest, ASniperTracerMissesAPointByAtMostOneAndAHalf) {
 
 TEST_F(TracerTest, ASniperTracerStopsJustShortOfAWallWithASoundAndASpark) {
     wall({0, 1, 8});
-    engine::GameObject& bullet = tracer("prebaf/VFX/Bullet_sniper", {0, 1, 0});
+    engine::GameObject& bullet = tracer("VFX/sniper_bullet_trail", {0, 1, 0});
     auto* trail = bullet.getComponent<game::BulletTrailEffectSniper>();
     trail->setVector(glm::vec3(0, 1, 40));
     const engine::Ref<engine::GameObject> alive(bullet);

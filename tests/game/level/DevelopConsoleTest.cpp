@@ -11,6 +11,7 @@
 #include "game/hero/HeroController.h"
 #include "game/level/DevelopConsole.h"
 #include "game/level/EntitiesLocator.h"
+#include "game/level/SlowBulletLevelSetting.h"
 #include "game/level/StaticSetting.h"
 #include "game/save/SaveArcade.h"
 #include "sdk/LocalAdMediation.h"
@@ -114,6 +115,28 @@ TEST_F(DevelopConsoleTest, MoneyWinAndTheLevelListWork) {
     EXPECT_FALSE(console("Panel")->activeSelf());
     EXPECT_TRUE(controller().LevelWIN());
     EXPECT_TRUE(runUntil([] { return shown("VICTORY_window"); }, 5.0f));
+}
+
+// The curved-bullet list offers the run's curved scenes; choosing one queues the first curved levels as the first
+// offer would and plays the chosen scene.
+TEST_F(DevelopConsoleTest, TheCurvedLevelListQueuesTheFirstLevelsAndPlaysTheChosenScene) {
+    devLevel(3, 100);
+    openConsole();
+    const game::SlowBulletLevelSetting* setting = game::SlowBulletLevelSetting::Live();
+    ASSERT_NE(setting, nullptr);
+    auto* list = console("Panel/DropdownSlowLevel")->getComponent<engine::Dropdown>();
+    ASSERT_EQ(list->options(), setting->AllLevel);
+    ASSERT_GE(list->options().size(), 2U);
+    ASSERT_TRUE(readRecord().SlowBulletSaveData.value_or(std::vector<game::SlowBulletDescription>{}).empty());
+
+    const std::string chosen = list->options()[1];
+    list->setValue(1);
+    engine->runFrames(2);
+    EXPECT_EQ(engine::SceneManager::activeScene().name, chosen);
+    const auto queue = readRecord().SlowBulletSaveData.value_or(std::vector<game::SlowBulletDescription>{});
+    ASSERT_EQ(queue.size(), 3U);
+    EXPECT_EQ(queue.front().CurrLevel, 1);
+    EXPECT_EQ(queue.back().CurrLevel, 3);
 }
 
 TEST_F(DevelopConsoleTest, NextLevelAdsOffHintsAndTheDebugger) {

@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/hazards/TwistObject.h"
+#include "game/hero/BulletTrailEffectSniper.h"
 #include "game/opponents/EnemyHideManager.h"
 #include "game/opponents/GrenadeLogic.h"
 #include "game/opponents/Human_v2.h"
@@ -14,7 +15,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +87,58 @@ TEST_F(VariantScenesTest, ASniperHitsOnlyTheExposedHero) {
     EXPECT_GT(hero->TimerToDamageHeroInner(), 0.0f) << "before any ordinary shot could count";
     EXPECT_EQ(heroBarWidth(), 450.0f) << "one step down the bar";
     lift();
+}
+
+// The sniper's tracers show where his shots go: the hidden hero's cover points, then a near miss around the
+// exposed hero's chest mark.
+TEST_F(VariantScenesTest, TheSnipersTracersStrikeTheCoverThenFlyAtTheExposedHero) {
+    loadLevel(kWaterTower);
+    Human_v2* sniper = variant("sniper_rifl_tower");
+    ASSERT_NE(sniper, nullptr);
+    const engine::Transform* chest = hero->transform().find("forShot");
+    ASSERT_NE(chest, nullptr);
+    // Tracers alive in the last frame looked at: one missing from it is a new shot (a spent tracer's memory may be
+    // reused by a later one).
+    std::vector<const game::BulletTrailEffectSniper*> seen;
+    std::vector<glm::vec3> aims;
+    const auto watch = [&] {
+        std::vector<const game::BulletTrailEffectSniper*> now;
+        for (const game::BulletTrailEffectSniper* trail : engine::findObjectsOfType<game::BulletTrailEffectSniper>()) {
+            if (!trail->IsStart() && !trail->OnHitWall()) {
+                continue;
+            }
+            now.push_back(trail);
+            if (std::find(seen.begin(), seen.end(), trail) == seen.end()) {
+                aims.push_back(trail->TargetForEffect());
+            }
+        }
+        seen = now;
+        return false;
+    };
+    raiseAlarm();
+    runUntil(watch, 2.0f * sniper->coverShot + 1.0f);
+    ASSERT_FALSE(aims.empty()) << "a tracer for every shot at the cover";
+    const engine::GameObject* covers = engine::GameObject::find("targetForShot");
+    ASSERT_NE(covers, nullptr);
+    for (const glm::vec3& aim : aims) {
+        const auto& points = covers->transform().children();
+        EXPECT_TRUE(std::any_of(points.begin(), points.end(), [&](const engine::Transform* p) {
+            return glm::distance(p->position(), aim) < 0.01f;
+        })) << "a cover shot flies at one of the cover points";
+    }
+
+    aims.clear();
+    const int full = hero->CurrHP();
+    pressShotButton();
+    ASSERT_TRUE(runUntil([&] { return watch() || hero->CurrHP() < full; }, sniper->firstShot + 1.5f));
+    lift();
+    watch();
+    ASSERT_FALSE(aims.empty());
+    const glm::vec3 aimed = aims.back();
+    const glm::vec3 mark = chest->position();
+    EXPECT_LE(std::abs(aimed.x - mark.x), 1.5f);
+    EXPECT_LE(std::abs(aimed.y - mark.y), 1.5f);
+    EXPECT_FLOAT_EQ(aimed.z, mark.z) << "the near miss is sideways and up or down only";
 }
 
 // The runner by the door waits for the tower's sniper to fall; the sniper's scope glint goes with him.
