@@ -14,6 +14,7 @@
 #include "game/arcade/GizmoDropPoint.h"
 #include "game/arcade/ResursPart.h"
 #include "game/arcade/ResursPartPools.h"
+#include "game/level/InstancedProgressBar.h"
 
 #include <string>
 
@@ -36,6 +37,10 @@ void ResursController::Start() {
     _anim = engine::Ref<engine::Animation>(getComponent<engine::Animation>());
     if (engine::Transform* progress = transform().find("Progress")) {
         _progressBar = engine::Ref<engine::GameObject>(progress->gameObject());
+        if (auto* bar = progress->gameObject().getComponentInChildren<InstancedProgressBar>(true)) {
+            _bar = engine::Ref<InstancedProgressBar>(bar);
+            bar->SetValue(0.0f);
+        }
         progress->gameObject().setActive(false);
     }
     if (_countResurs <= 0) {
@@ -136,7 +141,13 @@ void ResursController::switchMesh() {
 engine::Routine ResursController::restore() {
     while (_timeToRestoreInner <= _timeToRestore) {
         _timeToRestoreInner += engine::Time::scaledDelta();
+        if (InstancedProgressBar* bar = _bar.get()) {
+            bar->SetValue(_timeToRestore > 0.0f ? _timeToRestoreInner / _timeToRestore : 1.0f);
+        }
         co_await engine::NextFrame{};
+    }
+    if (InstancedProgressBar* bar = _bar.get()) {
+        bar->SetValue(0.0f);
     }
     if (engine::GameObject* progress = _progressBar.get()) {
         progress->setActive(false);

@@ -20,6 +20,7 @@ namespace game {
 
 class EffectPools;
 class GizmoDropPoint;
+class InstancedProgressBar;
 class ResursPartPools;
 
 // A tree or rock under "resurses": the hero's swings wear it down unit by unit, each unit that breaks off drops
@@ -58,6 +59,7 @@ private:
     engine::Routine restore();
 
     engine::Ref<engine::GameObject> _progressBar;
+    engine::Ref<InstancedProgressBar> _bar; // the mesh bar under "Progress"
     int _countResursInner = 1;
     int _hitToDropInner = 0;
     float _timeToRestoreInner = 0.0f;

@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/arcade/ResursController.h"
+#include "game/level/InstancedProgressBar.h"
 
 #include <glm/glm.hpp>
 
@@ -129,8 +130,17 @@ TEST_F(HeroControllerArcadeTest, ChopsWoodWithTheAxeAndCarriesIt) {
     EXPECT_GE(controller.GetResurse(ResursTypeEnum::wood), 3) << "items that landed within reach were picked up";
     EXPECT_GE(readArcade().Wood, 1);
     EXPECT_EQ(hero().State(), State::idle) << "nothing left to chop in reach";
+    // The empty node shows its regrow bar filling, and hides it again once regrown.
+    engine::GameObject& progress = engine::GameObject::find("Tree_0")->transform().find("Progress")->gameObject();
+    const auto* bar = progress.getComponentInChildren<game::InstancedProgressBar>(true);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(progress.activeSelf());
+    EXPECT_GT(bar->GetValue(), 0.0f);
+    EXPECT_LT(bar->GetValue(), 1.0f);
     engine->runSeconds(10.0f);
     EXPECT_FALSE(tree.IsEmpty()) << "regrown after 10 s, hero or not";
+    EXPECT_FALSE(progress.activeSelf());
+    EXPECT_EQ(bar->GetValue(), 0.0f);
 }
 
 } // namespace
