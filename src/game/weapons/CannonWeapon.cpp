@@ -33,12 +33,6 @@ void playSound(const char* path) {
     }
 }
 
-void heroMesh(bool shown) {
-    if (HeroController* hero = EntitiesLocator::Instance().heroController.get()) {
-        hero->SetHeroMeshState(shown);
-    }
-}
-
 } // namespace
 
 void CannonWeapon::Start() {
@@ -102,45 +96,18 @@ void CannonWeapon::toAim() {
     playSound("sound/Gatling/Aim_start");
     gunState = GunStates::ToAim;
     gunRotToCamSequence.kill();
-    gunRotToCamSequence = engine::Tweens::sequence();
-    const glm::quat startMain = parts.main ? parts.main->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    const glm::quat startTop = parts.top ? parts.top->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    auto meshShown = std::make_shared<bool>(true);
-    auto handTimer = std::make_shared<float>(0.0f);
-    auto handsIn = std::make_shared<bool>(false);
-    engine::Ref<CannonWeapon> self(this);
-    gunRotToCamSequence.append(
-        engine::Tweens::value(0.0f, 1.0f, times.gunMoveTime,
-                              [self, startMain, startTop, meshShown, handTimer, handsIn](float u) {
-                                  CannonWeapon* gun = self.get();
-                                  if (gun == nullptr) {
-                                      return;
-                                  }
-                                  const engine::Transform* view = gun->camera();
-                                  engine::Transform* base = gun->parts.main.get();
-                                  engine::Transform* body = gun->parts.top.get();
-                                  if (view != nullptr && base != nullptr && body != nullptr) {
-                                      GunAim::setMounted(*base, *body, glm::slerp(startMain, view->rotation(), u),
-                                                         glm::slerp(startTop, view->rotation(), u));
-                                  }
-                                  *handTimer += engine::Time::scaledDelta();
-                                  if (!*handsIn && *handTimer >= gun->times.handsStartTime) {
-                                      *handsIn = true;
-                                      if (engine::Animator* anim = gun->animator.get()) {
-                                          anim->setTrigger("in");
-                                      }
-                                  }
-                                  if (*meshShown && u > gun->times.hideMesh) {
-                                      *meshShown = false;
-                                      heroMesh(false);
-                                  }
-                              })
-            .setEase(engine::Ease::Linear));
-    gunRotToCamSequence.onComplete([self] {
-        if (CannonWeapon* gun = self.get()) {
-            gun->gunState = GunStates::Fire;
-        }
-    });
+    const engine::Ref<CannonWeapon> self(this);
+    gunRotToCamSequence = GunAim::swingIn({engine::Ref<engine::Component>(this), parts.main, parts.top, animator,
+                                           [self]() -> const engine::Transform* {
+                                               const CannonWeapon* gun = self.get();
+                                               return gun != nullptr ? gun->camera() : nullptr;
+                                           },
+                                           times.gunMoveTime, times.handsStartTime, times.hideMesh},
+                                          [self] {
+                                              if (CannonWeapon* gun = self.get()) {
+                                                  gun->gunState = GunStates::Fire;
+                                              }
+                                          });
     gunRotToCamSequence.setTarget(*this);
 }
 
@@ -179,7 +146,7 @@ engine::Routine CannonWeapon::toIdle() {
                                   }
                                   if (*meshHidden && u > gun->times.showMesh) {
                                       *meshHidden = false;
-                                      heroMesh(true);
+                                      GunAim::showHeroMesh(true);
                                   }
                               })
             .setEase(engine::Ease::Linear));

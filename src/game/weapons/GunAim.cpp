@@ -5,7 +5,9 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Strings.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ForceMode.h"
@@ -208,6 +210,50 @@ void GunAim::shoot(const engine::Transform& muzzle, const glm::vec3& d, engine::
         if (tag != "human" && tag != "explosiv" && tag != "traps") {
             return;
         }
+    }
+}
+
+engine::Sequence GunAim::swingIn(const MountSwing& swing, std::function<void()> arrived) {
+    engine::Sequence sequence = engine::Tweens::sequence();
+    const engine::Transform* base = swing.base.get();
+    const engine::Transform* body = swing.body.get();
+    const glm::quat startMain = base != nullptr ? base->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::quat startTop = body != nullptr ? body->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    auto meshShown = std::make_shared<bool>(true);
+    auto handTimer = std::make_shared<float>(0.0f);
+    auto handsIn = std::make_shared<bool>(false);
+    sequence.append(engine::Tweens::value(0.0f, 1.0f, swing.duration,
+                                          [swing, startMain, startTop, meshShown, handTimer, handsIn](float u) {
+                                              if (!swing.owner) {
+                                                  return;
+                                              }
+                                              const engine::Transform* view = swing.view();
+                                              engine::Transform* main = swing.base.get();
+                                              engine::Transform* top = swing.body.get();
+                                              if (view != nullptr && main != nullptr && top != nullptr) {
+                                                  setMounted(*main, *top, glm::slerp(startMain, view->rotation(), u),
+                                                             glm::slerp(startTop, view->rotation(), u));
+                                              }
+                                              *handTimer += engine::Time::scaledDelta();
+                                              if (!*handsIn && *handTimer >= swing.handsStart) {
+                                                  *handsIn = true;
+                                                  if (engine::Animator* anim = swing.animator.get()) {
+                                                      anim->setTrigger("in");
+                                                  }
+                                              }
+                                              if (*meshShown && u > swing.hideMeshAt) {
+                                                  *meshShown = false;
+                                                  showHeroMesh(false);
+                                              }
+                                          })
+                        .setEase(engine::Ease::Linear));
+    sequence.onComplete(std::move(arrived));
+    return sequence;
+}
+
+void GunAim::showHeroMesh(bool shown) {
+    if (HeroController* hero = EntitiesLocator::Instance().heroController.get()) {
+        hero->SetHeroMeshState(shown);
     }
 }
 

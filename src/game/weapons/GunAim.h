@@ -3,9 +3,14 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/Ref.h"
+#include "engine/anim/Tween.h"
+
+#include <functional>
 #include <string_view>
 
 namespace engine {
+class Animator;
 class Component;
 class Transform;
 } // namespace engine
@@ -15,6 +20,22 @@ namespace game {
 // What the three gun weapons share: the aim offsets handed to the rig when they swing in and out, the way a gun
 // body follows the camera, and the hitscan shot of the revolvers and the Gatling gun.
 struct GunAim {
+    // A mounted gun's swing in (the Gatling gun and the cannon): base and body turn from where they stand to the
+    // view over `duration` s, the hands' "in" fires `handsStart` s in and the hero's mesh hides past `hideMeshAt`
+    // of the way; `arrived` runs when the swing ends. Nothing moves once `owner` is gone.
+    struct MountSwing {
+        engine::Ref<engine::Component> owner;
+        engine::Ref<engine::Transform> base;
+        engine::Ref<engine::Transform> body;
+        engine::Ref<engine::Animator> animator;
+        std::function<const engine::Transform*()> view;
+        float duration = 0.0f;
+        float handsStart = 0.0f;
+        float hideMeshAt = 0.0f;
+    };
+    [[nodiscard]] static engine::Sequence swingIn(const MountSwing& swing, std::function<void()> arrived);
+    // Shows or hides the hero's body (hidden while a mounted gun is manned).
+    static void showHeroMesh(bool shown);
     // Degrees from `from` to `to` about `axis`, negative when the turn runs the other way round the axis.
     [[nodiscard]] static float signedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis) noexcept;
     // (pitch, yaw, 0) from the reference's forward to the point the camera looks at, at the level's mean enemy
