@@ -17,6 +17,7 @@
 #include "game/save/ProgressFile.h"
 #include "game/save/Save.h"
 #include "game/ui/MainUI.h"
+#include "game/weapons/CannonBullet.h"
 
 #include <algorithm>
 
@@ -97,7 +98,11 @@ void LevelWatch::begin(game::GameController& controller) {
     outcomeTime_.reset();
     won_ = false;
     lost_ = false;
-    lastShotCount_ = 0;
+    shooter_ = nullptr;
+    shotWatch_.disconnect();
+    shotsThisFrame_ = 0;
+    hitscanThisFrame_ = 0;
+    ballsInFlight_.clear();
     hitPoints_.clear();
 }
 
@@ -132,19 +137,9 @@ void LevelWatch::observe(game::GameController& controller) {
     report_.kills = controller.CountKillEnemy();
     report_.headShots = controller.HeadShotCount();
     countMoney(controller.Money());
+    countShots();
+    watchShots(controller);
     const game::CameraControll* rig = controller.CameraController().get();
-    const int shots = rig != nullptr ? rig->ShotCount() : 0;
-    if (shots > lastShotCount_) {
-        // A shot hit when some opponent lost hit points in the frame it was fired.
-        bool hit = false;
-        for (const auto& [human, hitPoints] : hitPoints_) {
-            const game::Human* person = human.get();
-            hit = hit || (person != nullptr && person->CurrHP() < hitPoints);
-        }
-        report_.hits += hit ? 1 : 0;
-    }
-    report_.shots = shots;
-    lastShotCount_ = shots;
     if (controller.gameType == game::GameController::GameTypes::SlowBullet) {
         const game::SlowmoBulletFlyController* flight = rig != nullptr ? rig->SlowBulletMod() : nullptr;
         const int left = flight != nullptr ? flight->BulletCount() : game::SlowmoBulletFlyController::BulletsPerLevel;
@@ -167,6 +162,50 @@ void LevelWatch::observe(game::GameController& controller) {
             hitPoints_.emplace_back(ref, human->CurrHP());
         }
     }
+}
+
+void LevelWatch::watchShots(const game::GameController& controller) {
+    game::HeroController* hero = controller.HeroController().get();
+    if (hero == nullptr || engine::Ref<game::HeroController>(hero) == shooter_) {
+        return;
+    }
+    shooter_ = engine::Ref<game::HeroController>(hero);
+    shotWatch_ = hero->onShot().connectScoped([this](engine::GameObject* projectile) {
+        ++shotsThisFrame_;
+        if (projectile != nullptr) {
+            ballsInFlight_.emplace_back(*projectile);
+        } else {
+            ++hitscanThisFrame_;
+        }
+    });
+}
+
+bool LevelWatch::someoneLostHitPoints() const {
+    return std::any_of(hitPoints_.begin(), hitPoints_.end(), [](const auto& entry) {
+        const game::Human* person = entry.first.get();
+        return person != nullptr && person->CurrHP() < entry.second;
+    });
+}
+
+void LevelWatch::countShots() {
+    // A shot hit when some opponent lost hit points in the frame it was fired, a ball in the frame it burst.
+    const bool lost = someoneLostHitPoints();
+    int landed = 0;
+    std::erase_if(ballsInFlight_, [&landed](const engine::Ref<engine::GameObject>& ball) {
+        const engine::GameObject* object = ball.get();
+        const game::CannonBullet* flight = object != nullptr ? object->getComponent<game::CannonBullet>() : nullptr;
+        if (flight != nullptr && flight->IsHit()) {
+            ++landed;
+            return true;
+        }
+        return flight == nullptr;
+    });
+    report_.shots += shotsThisFrame_;
+    if (lost && (hitscanThisFrame_ > 0 || landed > 0)) {
+        ++report_.hits;
+    }
+    shotsThisFrame_ = 0;
+    hitscanThisFrame_ = 0;
 }
 
 void LevelWatch::countThings() {

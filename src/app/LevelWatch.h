@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LevelReport.h"
+#include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 
@@ -12,6 +13,7 @@
 
 namespace game {
 class GameController;
+class HeroController;
 class Human;
 } // namespace game
 
@@ -44,6 +46,10 @@ private:
     void observe(game::GameController& controller);
     [[nodiscard]] LevelReport finish(const std::string& result);
     void countMoney(int money);
+    // Shots of the hero's weapon, whatever it is, and the hits among them.
+    void watchShots(const game::GameController& controller);
+    void countShots();
+    [[nodiscard]] bool someoneLostHitPoints() const;
     // Grenades shot down and hazards set off since the last look, each counted once.
     void countThings();
 
@@ -57,7 +63,12 @@ private:
     std::optional<double> outcomeTime_;
     bool won_ = false;
     bool lost_ = false;
-    int lastShotCount_ = 0;
+    engine::Ref<game::HeroController> shooter_;
+    engine::ScopedConnection shotWatch_;
+    int shotsThisFrame_ = 0;
+    int hitscanThisFrame_ = 0; // shots that strike where they are fired, in the frame they are fired
+    // Cannon balls fired and not yet burst: a ball is a hit when an opponent loses hit points as it bursts.
+    std::vector<engine::Ref<engine::GameObject>> ballsInFlight_;
     std::vector<std::pair<engine::Ref<game::Human>, int>> hitPoints_; // last frame's hit points per opponent
     // Every opponent of the scene, looked up again when the scene changes or every so often, not every frame.
     std::vector<engine::Ref<game::Human>> humans_;

@@ -236,10 +236,11 @@ TEST_F(PlayCommandTest, TheAutopilotWinsEachSampleLevelOfEveryTypeAndTheProgress
         EXPECT_EQ(line.at("money"), line.at("reward"));
         EXPECT_EQ(line.at("continues"), "0");
         EXPECT_EQ(line.at("cause"), "none");
+        // Every weapon's shots count: the rifle's, the revolvers', the Gatling gun's, the cannon's balls.
+        EXPECT_GT(std::stoi(line.at("hits")), 0) << run.lines[0];
         EXPECT_GE(std::stoi(line.at("shots")), std::stoi(line.at("hits")));
-        if (types[i] == "Sniper") {
-            // The line counts rifle shots; the guns' shots are not counted there.
-            EXPECT_GE(std::stoi(line.at("hits")), std::stoi(line.at("kills")));
+        if (types[i] != "Cannon") {
+            EXPECT_GE(std::stoi(line.at("hits")), std::stoi(line.at("kills"))) << run.lines[0];
         }
         EXPECT_GT(std::stoi(line.at("kills")), 0);
         const auto saved = game::ProgressFile::read<game::Save>(game::ProgressFile::savePath(fresh.path()));

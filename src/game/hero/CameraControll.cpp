@@ -659,6 +659,9 @@ void CameraControll::shot() {
     }
     _isFirstShoot = true;
     ++shotCount_;
+    if (shooter != nullptr) {
+        shooter->shotFired();
+    }
 
     if (const engine::Camera* camera = _camMain.get()) {
         if (rifleRay(camera->transform().position(), camera->transform().forward())) {

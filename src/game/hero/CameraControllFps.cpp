@@ -253,6 +253,7 @@ void CameraControllFps::shot() {
     HeroController* shooter = hero();
     if (shooter != nullptr) {
         shooter->minusAmo();
+        shooter->shotFired();
     }
     if (const engine::Camera* camera = _camMain.get()) {
         const glm::vec3 origin = camera->transform().position();

@@ -296,6 +296,11 @@ void HeroController::takeHit(const glm::vec3& startOfTheShot) {
         if (CameraControll* camera = rig()) {
             camera->HitHeroShakeDir(startOfTheShot);
         }
+    } else if (gc->gameType != Types::SlowBullet) {
+        // No jolt of the view toward the shooter here: a corner of the screen tells the side instead.
+        if (MainUI* screen = mainUI()) {
+            screen->setDamageHeroUI(startOfTheShot);
+        }
     }
     if (HeroHealBar* bar = _bar.get()) {
         bar->setUIBar(_currHP, _maxHP);

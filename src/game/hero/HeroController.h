@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "game/hero/HeroRifles.h"
@@ -61,6 +62,12 @@ public:
     void TimeToDamagePlusKill();
     // The continue after a rewarded ad: full health, full magazine, two more seconds.
     void heroResuraction();
+
+    // --- Shots -----------------------------------------------------------------------------------------------
+    // Every shot the player's weapon lets go: a rifle round, a revolver or Gatling round, a revolver of the
+    // first-person hands, a cannon ball. A ball comes with its object, as it strikes later, where it lands.
+    void shotFired(engine::GameObject* projectile = nullptr) { onShot_.raise(projectile); }
+    [[nodiscard]] engine::Event<engine::GameObject*>& onShot() noexcept { return onShot_; }
 
     // --- Ammunition ------------------------------------------------------------------------------------------
     void minusAmo();
@@ -150,6 +157,7 @@ private:
     int _heroABConfigDamage = 8;
     bool hasRifleRow_ = false;
     engine::Ref<IWeapon> weapone;
+    engine::Event<engine::GameObject*> onShot_;
 };
 
 } // namespace game

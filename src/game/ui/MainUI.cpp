@@ -316,6 +316,7 @@ void MainUI::describe(engine::ComponentDescriptor& descriptor) {
         .field("lastChance", &MainUI::lastChance)
         .field("mainAim", &MainUI::mainAim)
         .field("hitBar", &MainUI::hitBar)
+        .field("hitBarsGun", &MainUI::hitBarsGun)
         .field("arrows", &MainUI::arrows)
         .field("updateWindows", &MainUI::updateWindows)
         .method("setTargetDeadUI", &MainUI::setTargetDeadUI)

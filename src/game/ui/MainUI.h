@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <glm/glm.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +58,9 @@ public:
     // A canvas child by "a/b" path; missing ones are skipped.
     void ShowObject(const std::string& objName);
     void HideObject(const std::string& objName);
+    // A counted hit from startOfTheShot lights the screen corner on its side (left or right, top or bottom of the
+    // view's middle) and fades it out.
+    void setDamageHeroUI(const glm::vec3& startOfTheShot);
     // Off-screen arrows of the curved-bullet levels.
     void AddEnemyArrow(Human& enemy);
     void RemoveEnemyArrow(Human& enemy);
@@ -173,6 +178,7 @@ public:
     engine::Ref<engine::GameObject> lastChance;
     engine::Ref<AimUI> mainAim;
     engine::Ref<engine::GameObject> hitBar;
+    engine::Ref<engine::GameObject> hitBarsGun; // first-person levels: the hit-direction corners "1".."4"
     engine::Ref<engine::GameObject> arrows;
     engine::Ref<engine::GameObject> updateWindows;               // the upgrade window (its UpdateUI)
     engine::Ref<engine::GameObject> moneyContainer;              // the win window's reward coins (CoinUi)
@@ -194,6 +200,13 @@ private:
     engine::Ref<engine::Animator> _reloadAnim;
     engine::Ref<engine::GameObject> _pistolBullCount;
     std::vector<engine::Ref<engine::GameObject>> _bulletCont;
+
+    // Hit-direction corners (MainUIHitCorners.cpp): left top, right top, left bottom, right bottom.
+    void takeHitCorners();
+    engine::Ref<engine::GameObject> _leftTop;
+    engine::Ref<engine::GameObject> _rightTop;
+    engine::Ref<engine::GameObject> _leftDown;
+    engine::Ref<engine::GameObject> _rightDown;
 
     // Level screen and windows (MainUIWindows.cpp).
     void awakeWindows();

@@ -116,6 +116,7 @@ void MainUI::Start() {
     }
     setLevelUI();
     setMoneyUI();
+    takeHitCorners();
     checkAttapmtShop();
     startRoutine(checkButtonAds());
 }

@@ -176,6 +176,9 @@ void CannonWeapon::Fire() {
             engine::GameObject& shot = engine::instantiate(*ball, muzzle->position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
                                                            WeaponParts::effectParent(*this));
             shot.transform().setForward(d);
+            if (HeroController* hero = EntitiesLocator::Instance().heroController.get()) {
+                hero->shotFired(&shot);
+            }
         }
     }
     if (GameController* controller = GameController::gameController.get()) {

@@ -164,7 +164,10 @@ void GunAim::shoot(const engine::Transform& muzzle, const glm::vec3& d, engine::
     if (controller != nullptr) {
         controller->AttamptEnemy();
     }
-    const HeroController* hero = EntitiesLocator::Instance().heroController.get();
+    HeroController* hero = EntitiesLocator::Instance().heroController.get();
+    if (hero != nullptr) {
+        hero->shotFired();
+    }
     const int damage = hero != nullptr ? hero->GetDamagePower() : controller != nullptr ? controller->DamageHero() : 0;
 
     engine::Physics::syncTransforms();

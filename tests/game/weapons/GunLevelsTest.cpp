@@ -175,6 +175,36 @@ TEST_F(GunLevelsTest, TheGatlingGunFiresAtItsOwnPaceWhileHeldAndStopsInCover) {
     EXPECT_EQ(shotTimes.size(), fired) << "no shots from cover";
 }
 
+TEST_F(GunLevelsTest, TheGatlingGunSwingsInSpinsItsCrankWhileMannedAndParksItAfterTheAim) {
+    loadGunLevel(13, Types::Gatling);
+    const engine::GameObject* crankObject =
+        engine::GameObject::find("CameraRig/Gatling/gatling_base/gatling_top/gatling_crank");
+    ASSERT_NE(crankObject, nullptr);
+    const engine::Transform* crank = &crankObject->transform();
+    // Whether the crank turned over the next frame.
+    auto turning = [&] {
+        const glm::quat before = crank->localRotation();
+        engine->step();
+        return glm::abs(glm::dot(before, crank->localRotation())) < 0.999999f;
+    };
+    EXPECT_FALSE(turning()) << "the crank rests in cover";
+    aimAt(rig->MainCamera()->transform().position() + glm::vec3(0.0f, 40.0f, 10.0f)); // over every head
+    pressShotButton();
+    EXPECT_EQ(weapon->GunState(), GunStates::ToAim);
+    EXPECT_TRUE(heroShown()) << "the hero stays in sight at the start of the swing";
+    ASSERT_TRUE(runUntil([&] { return weapon->GunState() == GunStates::Fire; }, 1.0f)) << "the swing ends in aim";
+    EXPECT_FALSE(heroShown()) << "the gunner's body is hidden behind the gun";
+    engine->runSeconds(0.4f); // the crank is up to speed a third of a second into the aim
+    EXPECT_TRUE(turning()) << "the held finger turns the crank";
+    lift();
+    ASSERT_TRUE(runUntil([&] { return rig->OperState() == game::CameraControll::StateOperType::idle; }, 1.5f));
+    EXPECT_EQ(weapon->GunState(), GunStates::ToIdle);
+    EXPECT_TRUE(heroShown());
+    ASSERT_TRUE(runUntil([&] { return !turning(); }, 5.0f)) << "the crank parks once the aim is over";
+    engine->runSeconds(0.5f);
+    EXPECT_FALSE(turning()) << "and stays parked";
+}
+
 TEST_F(GunLevelsTest, TheCannonFiresOnReleaseOnlyOnceAimedAndTheBallBlastsWhatItReaches) {
     loadGunLevel(26, Types::Cannon);
     aimAtBody("bandit_3");
