@@ -15,6 +15,7 @@
 #include "game/arcade/BuildAutoResours.h"
 #include "game/arcade/BuildingConstruction.h"
 #include "game/arcade/FloatingStick.h"
+#include "game/arcade/FreeResurs.h"
 #include "game/arcade/HeroControllerArcade.h"
 #include "game/arcade/ProdactionBuild.h"
 #include "game/arcade/QuestController.h"
@@ -48,9 +49,23 @@ constexpr float kStickPixels = 120.0f; // how far the finger drags from where it
 constexpr float kItemSearch = 14.0f;   // items farther than this are left for later
 constexpr double kContractCheckSeconds = 4.0;
 constexpr const char* kAdButton = "UI/Canvas/Ads_btn_money";
-constexpr double kAdEverySeconds = 15.0; // how often the visit tries the rewarded resource button
-constexpr int kStationVisitStock = 10;   // a station is worth the walk from this stock on
-constexpr float kZoneReach = 0.6f;       // a trading zone's centre counts as reached within this
+constexpr double kAdEverySeconds = 15.0;    // how often the visit tries the rewarded resource button
+constexpr int kStationVisitStock = 10;      // a station is worth the walk from this stock on
+constexpr float kZoneReach = 0.6f;          // a trading zone's centre counts as reached within this
+constexpr double kOfferAgainSeconds = 30.0; // an offer asked for is not walked to again before this
+constexpr double kPopupTapSeconds = 1.0;    // taps on the pop-up and the info window are this far apart
+constexpr const char* kPopup = "UI/Canvas/Popup_station";
+constexpr const char* kPopupAd = "UI/Canvas/Popup_station/AD_btn_res";
+constexpr const char* kPopupUpgrade = "UI/Canvas/Popup_station/UP_btn";
+constexpr const char* kPopupUpgradeBadge = "UI/Canvas/Popup_station/UP_btn/Attention_shop";
+constexpr const char* kInfoWindow = "UI/Canvas/Info_station";
+constexpr const char* kInfoUpgrade = "UI/Canvas/Info_station/Slot_Upgrade/Upgrade_btn";
+constexpr const char* kInfoClose = "UI/Canvas/Info_station/Button_close";
+
+std::uint64_t objectKey(const engine::Component& object) {
+    const engine::ObjectId id = object.id();
+    return (static_cast<std::uint64_t>(id.index) << 32U) | id.generation;
+}
 
 std::string tenths(double seconds) {
     const long long value = std::llround(std::max(seconds, 0.0) * 10.0);
@@ -71,13 +86,16 @@ std::optional<glm::vec2> childSpot(const engine::Component& owner, std::string_v
 // A zone the hero is standing in or walks to. Staying is allowed for less than it takes to come.
 struct Trade {
     std::optional<glm::vec2> spot;
-    void consider(std::optional<glm::vec2> candidate, glm::vec2 here, bool worthComing, bool worthStaying) {
+    engine::Ref<engine::Component> offer; // the bonus offer at the spot, when it is one
+    void consider(std::optional<glm::vec2> candidate, glm::vec2 here, bool worthComing, bool worthStaying,
+                  const engine::Component* offerAtSpot = nullptr) {
         if (spot || !candidate) {
             return;
         }
         const bool inside = glm::distance(here, *candidate) <= kZoneReach * 2.0f;
         if (worthComing || (inside && worthStaying)) {
             spot = candidate;
+            offer = engine::Ref<engine::Component>(const_cast<engine::Component*>(offerAtSpot));
         }
     }
 };
@@ -140,7 +158,8 @@ bool ArcadeVisit::act() {
         const bool contractWanted =
             quests != nullptr && quests->GetCurrentTypeQuest() == game::QuestData::QuestTypeEnum::COMPLITING_CONTRACT;
         // A won level is counted a moment after the quest shows: leave for a contract once that has had its time.
-        if (timeUp || (contractWanted && elapsed > kContractCheckSeconds && !payableWork(*controller))) {
+        if (timeUp ||
+            (contractWanted && elapsed > kContractCheckSeconds && !payableWork(*controller, plan(*controller)))) {
             leave();
             return true;
         }
@@ -170,40 +189,131 @@ void ArcadeVisit::leave() {
     }
 }
 
-std::optional<glm::vec2> ArcadeVisit::payableWork(const game::ArcadeGameController& controller) const {
-    auto payable = [&controller](const std::vector<game::ResursData>& price) {
+ArcadeVisit::Plan ArcadeVisit::plan(const game::ArcadeGameController& controller) {
+    using Quest = game::QuestData::QuestTypeEnum;
+    using Kind = game::ResursTypeEnum;
+    Plan plan;
+    const game::QuestController* quests = game::QuestController::Instance.get();
+    const Quest type = quests != nullptr ? quests->GetCurrentTypeQuest() : Quest::NONE;
+    const std::string item = quests != nullptr ? quests->GetCurrentQuestTextItemForComplited() : std::string();
+    const bool open = quests != nullptr && !quests->GetCurrentQuestIsComplited();
+    switch (type) {
+    case Quest::BUILD_BUILDING:
+        plan.building = open ? item : std::string();
+        break;
+    case Quest::UPGRADE_LEVEL:
+        // A station's level is bought at the station: put it up first when it is not there yet.
+        if (open && (item == "rock" || item == "wood")) {
+            plan.upgrade = item == "rock" ? Kind::rock : Kind::wood;
+            plan.gather = plan.upgrade;
+            plan.building = item == "rock" ? "Building_mine" : "Build_lumber";
+        }
+        break;
+    case Quest::SELL_RESURS:
+        plan.sale = open;
+        plan.gathering = !open;
+        break;
+    case Quest::NONE:
+        plan.gathering = false; // between a reward and the next quest: nothing is asked yet
+        break;
+    default:
+        break;
+    }
+    for (const game::BuildingConstruction* site : engine::findObjectsOfType<game::BuildingConstruction>()) {
+        if (site->IsComplited() || site->NameCompliteBuild() != plan.building) {
+            continue;
+        }
+        for (const game::ResursData& entry : site->ResursNeed()) {
+            const int missing = entry.Count - controller.GetResurse(entry.ResursType);
+            if (entry.ResursType == Kind::woodBoard) {
+                plan.boardsOwed = std::max(missing, 0);
+            } else if (entry.ResursType == Kind::rock && missing > 0) {
+                plan.gather = Kind::rock;
+            }
+        }
+    }
+    return plan;
+}
+
+std::optional<glm::vec2> ArcadeVisit::payableWork(const game::ArcadeGameController& controller, const Plan& plan) {
+    if (plan.building.empty()) {
+        return std::nullopt;
+    }
+    auto payable = [&controller](const auto& price) {
         return std::any_of(price.begin(), price.end(), [&controller](const game::ResursData& entry) {
             return entry.Count > 0 && controller.GetResurse(entry.ResursType) > 0;
         });
     };
     for (const game::BuildingConstruction* site : engine::findObjectsOfType<game::BuildingConstruction>()) {
-        if (!site->IsComplited() && payable(site->ResursNeed())) {
+        if (!site->IsComplited() && site->NameCompliteBuild() == plan.building && payable(site->ResursNeed())) {
             return flat(site->transform().position());
         }
     }
     for (const game::StayersOrGateBuilding* way : engine::findObjectsOfType<game::StayersOrGateBuilding>()) {
         const engine::Transform* unpaid = way->transform().find("State_1");
-        if (!way->IsComplited() && unpaid != nullptr && unpaid->gameObject().activeInHierarchy() &&
-            payable(way->ResursNeed())) {
+        if (!way->IsComplited() && way->NameForDependens == plan.building && unpaid != nullptr &&
+            unpaid->gameObject().activeInHierarchy() && payable(way->ResursNeed())) {
             return flat(way->transform().position());
         }
     }
     return std::nullopt;
 }
 
+bool ArcadeVisit::offerDue(const engine::Component& offer) const {
+    const auto asked = offersAsked_.find(objectKey(offer));
+    return asked == offersAsked_.end() || engine::Time::timeAsDouble() - asked->second > kOfferAgainSeconds;
+}
+
+bool ArcadeVisit::usePopup(const Plan& plan) {
+    const double now = engine::Time::timeAsDouble();
+    if (now - lastPopupTap_ < kPopupTapSeconds) {
+        return false;
+    }
+    // The info window: buy the level the quest asks for, else close it.
+    if (const engine::GameObject* window = engine::ui::findByPath(kInfoWindow);
+        window != nullptr && window->activeInHierarchy()) {
+        lift();
+        lastPopupTap_ = now;
+        if (plan.upgrade == game::ResursTypeEnum::none || !engine::ui::click(kInfoUpgrade)) {
+            (void)engine::ui::click(kInfoClose);
+        }
+        return true;
+    }
+    const engine::GameObject* popup = engine::ui::findByPath(kPopup);
+    if (popup == nullptr || !popup->activeInHierarchy()) {
+        return false;
+    }
+    // A bonus on offer, unless only arcade money may be held.
+    if (const engine::GameObject* ad = engine::ui::findByPath(kPopupAd);
+        !plan.sale && ad != nullptr && ad->activeInHierarchy()) {
+        if (const engine::Component* offer = offerGoal_.get()) {
+            offersAsked_[objectKey(*offer)] = now;
+        }
+        lift();
+        lastPopupTap_ = now;
+        return static_cast<bool>(engine::ui::click(kPopupAd));
+    }
+    // The level the quest asks for, once the ledger holds its cost.
+    if (const engine::GameObject* badge = engine::ui::findByPath(kPopupUpgradeBadge);
+        plan.upgrade != game::ResursTypeEnum::none && badge != nullptr && badge->activeInHierarchy()) {
+        lift();
+        lastPopupTap_ = now;
+        return static_cast<bool>(engine::ui::click(kPopupUpgrade));
+    }
+    return false;
+}
+
 // The stands and stations as a player uses them: the wagon while only arcade money is held and the quest asks for a
-// sale, the trader and the blacksmith while their tool can be paid, a full enough station, the sawmill's boards or
-// its input, a cart's pack.
-std::optional<glm::vec2> ArcadeVisit::tradeSpot(const game::ArcadeGameController& controller, glm::vec2 here) const {
+// sale (wood held then goes into the sawmill, which takes it), the trader and the blacksmith while their tool can be
+// paid, a full enough station, the sawmill's boards or its input while a site wants boards, a cart's pack, and an
+// offer of a bonus not asked for lately.
+std::optional<glm::vec2> ArcadeVisit::tradeSpot(const game::ArcadeGameController& controller, glm::vec2 here,
+                                                const Plan& plan) {
     using Tool = game::BlackSmitDataSave::ToolsTypeEnum;
     Trade trade;
-    const bool room = !controller.BackPackIsFull();
-    // Arcade money is kept for the quest that asks for a sale.
-    const game::QuestController* quests = game::QuestController::Instance.get();
-    const bool saleAsked =
-        quests != nullptr && quests->GetCurrentTypeQuest() == game::QuestData::QuestTypeEnum::SELL_RESURS;
+    const bool room = !controller.BackPackIsFull() && !plan.sale;
     for (const game::VagonSale* vagon : engine::findObjectsOfType<game::VagonSale>()) {
-        const bool only = saleAsked && controller.HaveOnlyArcadeMoneyResurs();
+        const bool only = plan.sale && controller.HaveOnlyArcadeMoneyResurs();
         trade.consider(childSpot(*vagon, "Zone"), here, only, only);
     }
     auto payable = [&controller](const game::ToolsStand& stand) {
@@ -217,20 +327,45 @@ std::optional<glm::vec2> ArcadeVisit::tradeSpot(const game::ArcadeGameController
         trade.consider(childSpot(*smith, "Buy"), here, payable(*smith), payable(*smith));
     }
     for (const game::BuildAutoResours* station : engine::findObjectsOfType<game::BuildAutoResours>()) {
-        trade.consider(childSpot(*station, "Zone"), here, room && station->CurrCapacity() >= kStationVisitStock,
-                       room && station->CurrCapacity() > 0);
+        // The station whose level the quest asks for, once its cost is held: its pop-up sells the level.
+        const bool upgrade = plan.upgrade == station->GetMainResurs(true) && station->CanUpgrade();
+        trade.consider(childSpot(*station, "Zone"), here,
+                       upgrade || (room && station->CurrCapacity() >= kStationVisitStock),
+                       upgrade || (room && station->CurrCapacity() > 0));
     }
     for (const game::AdsResursViever* pack : engine::findObjectsOfType<game::AdsResursViever>()) {
         trade.consider(flat(pack->transform().position()), here, room && pack->Count() > 0, room && pack->Count() > 0);
     }
     for (const game::ProdactionBuild* mill : engine::findObjectsOfType<game::ProdactionBuild>()) {
-        trade.consider(childSpot(*mill, "Out"), here, room && mill->CurrCapacityOut() >= kStationVisitStock,
-                       room && mill->CurrCapacityOut() > 0);
-        // Some wood is kept for the sell window.
+        const bool boards = plan.boardsOwed > 0;
+        trade.consider(childSpot(*mill, "Out"), here, boards && room && mill->CanGetOutResurs(),
+                       boards && room && mill->CanGetOutResurs());
+        // Wood goes in while boards are owed (two make one), and during a sale, where it may not be held.
         const int wood = controller.GetResurse(mill->_resursInType);
-        trade.consider(childSpot(*mill, "In"), here, wood >= 2 * kStationVisitStock && mill->CanLoadResours(),
-                       wood > kStationVisitStock && mill->CanLoadResours());
+        const bool feed = mill->CanLoadResours() && wood > 0 &&
+                          ((boards && mill->CurrCapacityIn() < 2 * plan.boardsOwed) || plan.sale);
+        trade.consider(childSpot(*mill, "In"), here, feed, feed);
     }
+    // The bonuses: the station, cart or chest shows its ad button on the pop-up when the hero comes.
+    if (!plan.sale) {
+        for (const game::FreeResurs* cart : engine::findObjectsOfType<game::FreeResurs>()) {
+            const bool due = cart->CanShowAds() && !cart->IsActive() && offerDue(*cart);
+            trade.consider(flat(cart->transform().position()), here, due, due, cart);
+        }
+        for (const game::BlackSmit* smith : engine::findObjectsOfType<game::BlackSmit>()) {
+            const bool due = smith->CanShowAds() && offerDue(*smith);
+            trade.consider(childSpot(*smith, "Chest_zone"), here, due, due, smith);
+        }
+        for (const game::BuildAutoResours* station : engine::findObjectsOfType<game::BuildAutoResours>()) {
+            const bool due = station->CanShowAds() && offerDue(*station);
+            trade.consider(childSpot(*station, "Zone"), here, due, due, station);
+        }
+        for (const game::ProdactionBuild* mill : engine::findObjectsOfType<game::ProdactionBuild>()) {
+            const bool due = mill->CanShowAds() && offerDue(*mill);
+            trade.consider(childSpot(*mill, "Zone_ui"), here, due, due, mill);
+        }
+    }
+    offerGoal_ = trade.offer;
     return trade.spot;
 }
 
@@ -251,7 +386,8 @@ bool ArcadeVisit::tapRewardButton() {
 }
 
 void ArcadeVisit::walk(game::ArcadeGameController& controller) {
-    if (tapRewardButton()) {
+    const Plan wanted = plan(controller);
+    if (usePopup(wanted) || tapRewardButton()) {
         return;
     }
     const game::HeroControllerArcade* hero = game::HeroControllerArcade::instance.get();
@@ -260,17 +396,17 @@ void ArcadeVisit::walk(game::ArcadeGameController& controller) {
         return;
     }
     const glm::vec2 here = flat(hero->transform().position());
-    // What the hero can pay for first: stand in its zone until it is paid or nothing more is held.
-    if (const std::optional<glm::vec2> site = payableWork(controller)) {
+    // What the quest asks to be paid first: stand in its zone until it is paid or nothing more is held.
+    if (const std::optional<glm::vec2> site = payableWork(controller, wanted)) {
         steer(*site, 0.8f);
         return;
     }
-    std::optional<glm::vec2> goal = tradeSpot(controller, here);
+    std::optional<glm::vec2> goal = tradeSpot(controller, here, wanted);
     float reach = kZoneReach;
     // Items on the ground first, while there is room for them (money always fits).
     float best = kItemSearch;
     for (const game::ResursPart* item : engine::findObjectsOfType<game::ResursPart>()) {
-        if (goal) {
+        if (goal || !wanted.gathering) {
             break;
         }
         const auto* trigger = item->gameObject().getComponent<engine::SphereCollider>();
@@ -287,16 +423,19 @@ void ArcadeVisit::walk(game::ArcadeGameController& controller) {
             reach = 0.5f;
         }
     }
-    // Else the nearest node with units left whose tool the hero owns.
-    if (!goal && !controller.BackPackIsFull()) {
+    // Else the nearest node with units left whose tool the hero owns, of the kind the quest wants when there is one.
+    if (!goal && wanted.gathering && !controller.BackPackIsFull()) {
         float nearest = std::numeric_limits<float>::max();
+        bool nearestWanted = false;
         for (const game::ResursController* node : engine::findObjectsOfType<game::ResursController>()) {
             if (node->IsEmpty() || !controller.HaveTool(node->NeedToolToExtract())) {
                 continue;
             }
+            const bool isWanted = node->ResursType() == wanted.gather;
             const float distance = glm::distance(here, flat(node->transform().position()));
-            if (distance < nearest) {
+            if ((isWanted && !nearestWanted) || (isWanted == nearestWanted && distance < nearest)) {
                 nearest = distance;
+                nearestWanted = isWanted;
                 goal = flat(node->transform().position());
                 reach = node->DistToHit() * 0.8f;
             }

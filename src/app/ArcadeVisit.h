@@ -1,12 +1,18 @@
 #pragma once
 
 #include "engine/Ref.h"
+#include "game/save/ResursTypeEnum.h"
 
 #include <glm/glm.hpp>
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_map>
+
+namespace engine {
+class Component;
+}
 
 namespace game {
 class ArcadeGameController;
@@ -24,6 +30,10 @@ namespace app {
 // only to decide where to walk.
 // Between them it walks to the trading zones (the wagon with arcade money when the quest asks for a sale, a tool stand
 // it can pay, a station or a pack with units, the sawmill) and now and then taps the rewarded resource button.
+// It spends on what the current quest asks for only (the site or the way to the building it names, the tool it
+// names, the station level it names), so what it gathers is there when the quest needs it; it taps the bonus
+// buttons of the pop-up over the stations, the carts and the chest, and buys station levels through the pop-up's
+// upgrade button and the info window.
 //
 // act() before every Engine::step(): true when it took the frame (the level autopilot then stays still).
 // afterFrame() after it: the line of a visit that ended with this frame.
@@ -48,17 +58,34 @@ public:
 private:
     enum class Phase { Playing, Entering, InArcade, Leaving };
 
+    // What the current quest asks the visit to spend on and to gather.
+    struct Plan {
+        std::string building;                                      // the building whose site or way is paid
+        game::ResursTypeEnum upgrade = game::ResursTypeEnum::none; // the station kind whose level is bought
+        game::ResursTypeEnum gather = game::ResursTypeEnum::wood;  // the kind to gather first
+        bool sale = false;     // only arcade money may be held: nothing else is gathered
+        bool gathering = true; // items and nodes are worth the walk
+        int boardsOwed = 0;    // boards the paid site still wants beyond those held
+    };
+
     void walk(game::ArcadeGameController& controller);
     // Walks to the contract zone and taps the contract button once it shows.
     void leave();
     // One finger on the stick toward a point on the ground; lifted within reach.
     void steer(glm::vec2 goal, float reach);
-    // A construction site, stairs or gate with something owed that the ledger holds.
-    [[nodiscard]] std::optional<glm::vec2> payableWork(const game::ArcadeGameController& controller) const;
+    [[nodiscard]] static Plan plan(const game::ArcadeGameController& controller);
+    // The construction site, stairs or gate of the plan's building with something owed that the ledger holds.
+    [[nodiscard]] static std::optional<glm::vec2> payableWork(const game::ArcadeGameController& controller,
+                                                              const Plan& plan);
+    // Taps on the pop-up and the info window: a bonus, a station level. True when it took the frame.
+    bool usePopup(const Plan& plan);
+    // Whether the offer is worth the walk (it was not asked for lately).
+    [[nodiscard]] bool offerDue(const engine::Component& offer) const;
     // quests_done, the current quest and the buildings built, from the arcade file.
     [[nodiscard]] static std::string questFields(const game::SaveArcade& arcade);
-    [[nodiscard]] std::optional<glm::vec2> tradeSpot(const game::ArcadeGameController& controller,
-                                                     glm::vec2 here) const;
+    // Also remembers the bonus offer it chose, if any.
+    [[nodiscard]] std::optional<glm::vec2> tradeSpot(const game::ArcadeGameController& controller, glm::vec2 here,
+                                                     const Plan& plan);
     bool tapRewardButton();
     void press(glm::vec2 screen);
     void moveTo(glm::vec2 screen);
@@ -81,6 +108,9 @@ private:
     int framesDown_ = 0;
     glm::vec2 finger_{0.0f};
     double lastAdTap_ = 0.0;
+    double lastPopupTap_ = 0.0;
+    std::unordered_map<std::uint64_t, double> offersAsked_; // by object id: when its ad button was tapped
+    engine::Ref<engine::Component> offerGoal_;              // the offer the visit walks to
     engine::Ref<game::ArcadeGameController> arcade_;
 };
 

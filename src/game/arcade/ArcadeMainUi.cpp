@@ -171,6 +171,7 @@ void ArcadeMainUi::describe(engine::ComponentDescriptor& d) {
         .field("_arcadeHelper", &ArcadeMainUi::_arcadeHelper)
         .field("_contractCaption", &ArcadeMainUi::_contractCaption)
         .method("HideHelperArcade", &ArcadeMainUi::HideHelperArcade);
+    describeStationWindows(d);
 }
 
 REGISTER_COMPONENT(ArcadeMainUi);

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class ComponentDescriptor;
 class GameObject;
 class Text;
@@ -17,6 +18,8 @@ class Transform;
 namespace game {
 
 class ArcadeGameController;
+class IFreeResursBtn;
+class IUpgradeBuild;
 class QuestController;
 
 // The arcade scene's screen overlay: resource counters and the backpack load, the contract and fight buttons, the
@@ -38,6 +41,24 @@ public:
     void ShowOrHideInfoIsFullBack(bool show);
     void HideHelperArcade();
 
+    // The pop-up over the station the hero stands at: its upgrade button opens the info window.
+    void ShowUpdateUi(IUpgradeBuild& build);
+    // Plays the pop-up out; it goes 0.2 s later unless something shows it again meanwhile.
+    void HideUpdateUi();
+    // The pop-up's rewarded-ad button for an offer; its tap asks for the offer's ad.
+    void ShowAdsBtnUniversal(IFreeResursBtn& res);
+    // Closes the whole pop-up.
+    void HideAdsBtnUniversal();
+    // Only the ad button when onlyAds is set, else the whole pop-up.
+    void HideAdsBtnUniversal(bool onlyAds);
+    // Over the parent's "Pivot_canvas" on the screen (the parent itself when it has none).
+    void SetPositionUpdateUi(const engine::Transform& parent);
+    // The station's info window with its upgrade button; showAnim plays it in.
+    void ShowUpdateUiBtnOpen(IUpgradeBuild& build, bool showAnim);
+    void HideUpdateUiBtn();
+    // Reopens the info window of the last station shown.
+    void UpgradeBuildAdsComplited();
+
     static void describe(engine::ComponentDescriptor& descriptor);
 
     engine::Ref<engine::Text> _woodText;
@@ -52,14 +73,24 @@ public:
     engine::Ref<engine::GameObject> _fightBtn;
     engine::Ref<engine::GameObject> _arcadeHelper;
     std::string _contractCaption = "CONTRACT";
+    engine::Ref<engine::GameObject> _updataBuildUi;
+    engine::Ref<engine::GameObject> _updataBuildInfoUi;
 
 private:
     engine::Routine hideBanner();
+    engine::Routine deactivateLater(engine::Ref<engine::GameObject> window);
     [[nodiscard]] bool locked() const;
+    [[nodiscard]] bool fingerOnRockUpgrade(bool onlyOpen) const;
+    void showPopup();
+    static void describeStationWindows(engine::ComponentDescriptor& descriptor);
 
     engine::Ref<ArcadeGameController> _gc;
     engine::Ref<QuestController> _questContr;
     engine::Ref<engine::Button> _backPackBtn;
+    engine::Ref<engine::CanvasGroup> _canvasGroupBuildInfo;
+    engine::Ref<engine::Component> _lastBuild; // the last station shown, an IUpgradeBuild
+    engine::RoutineHandle _hidePopup;
+    engine::RoutineHandle _hideInfo;
     bool _helperDisable = false;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "game/arcade/ArcadeGameController.h"
+#include "game/arcade/ArcadeMainUi.h"
 #include "game/arcade/ArcadeRecordFields.h"
 #include "game/arcade/StationLook.h"
 #include "game/save/BuildSave.h"
@@ -172,6 +173,9 @@ void BlackSmit::adsWatched() {
         _freeAdsData->CanShow = true;
     }
     CheckAdsData();
+    if (ArcadeMainUi* hud = ArcadeMainUi::Instanse.get()) {
+        hud->HideAdsBtnUniversal(true);
+    }
 }
 
 engine::Routine BlackSmit::releaseAdsGuard() {

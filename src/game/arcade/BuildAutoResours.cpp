@@ -7,6 +7,7 @@
 #include "engine/Transform.h"
 #include "engine/anim/Animator.h"
 #include "game/arcade/ArcadeGameController.h"
+#include "game/arcade/ArcadeMainUi.h"
 #include "game/arcade/ArcadeRecordFields.h"
 #include "game/arcade/ArcadeSetting.h"
 #include "game/arcade/HeroControllerArcade.h"
@@ -23,26 +24,6 @@ namespace {
 
 constexpr float AdsGuardSeconds = 2.0f;
 constexpr const char* CanvasName = "Canvas_resource";
-
-// The kind's name as the upgrade quests name it.
-std::string_view KindName(ResursTypeEnum kind) {
-    switch (kind) {
-    case ResursTypeEnum::wood:
-        return "wood";
-    case ResursTypeEnum::rock:
-        return "rock";
-    case ResursTypeEnum::woodBoard:
-        return "woodBoard";
-    case ResursTypeEnum::arcadeMoney:
-        return "arcadeMoney";
-    case ResursTypeEnum::mainMoney:
-        return "mainMoney";
-    case ResursTypeEnum::MoneyCoin:
-        return "MoneyCoin";
-    default:
-        return "none";
-    }
-}
 
 int saturate(long long value) {
     return static_cast<int>(std::clamp<long long>(value, 0, std::numeric_limits<int>::max()));
@@ -286,6 +267,9 @@ void BuildAutoResours::adsWatched() {
     _resursRespawnAdsInnet = _freeAdsData->RespawnTime;
     if (_resursRespawnAdsInnet <= 0.0f) {
         _freeAdsData->CanShow = true;
+    }
+    if (ArcadeMainUi* hud = ArcadeMainUi::Instanse.get()) {
+        hud->HideAdsBtnUniversal(true);
     }
 }
 

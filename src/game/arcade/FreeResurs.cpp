@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "game/arcade/AdsResursViever.h"
+#include "game/arcade/ArcadeMainUi.h"
 #include "game/arcade/ArcadeRecordFields.h"
 #include "game/arcade/StationLook.h"
 #include "game/services/MaxAdsArcade.h"
@@ -65,7 +66,17 @@ void FreeResurs::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     fadeSign(false);
+    if (ArcadeMainUi* hud = ArcadeMainUi::Instanse.get()) {
+        hud->SetPositionUpdateUi(transform());
+        hud->ShowAdsBtnUniversal(*this);
+    }
     _showing = true;
+}
+
+void FreeResurs::Update() {
+    if (ArcadeMainUi* hud = ArcadeMainUi::Instanse.get(); _showing && hud != nullptr) {
+        hud->SetPositionUpdateUi(transform());
+    }
 }
 
 void FreeResurs::OnTriggerExit(engine::Collider& other) {
@@ -73,6 +84,9 @@ void FreeResurs::OnTriggerExit(engine::Collider& other) {
         return;
     }
     fadeSign(true);
+    if (ArcadeMainUi* hud = ArcadeMainUi::Instanse.get()) {
+        hud->HideAdsBtnUniversal();
+    }
     _showing = false;
 }
 
@@ -113,6 +127,9 @@ void FreeResurs::adsWatched() {
     }
     if (engine::GameObject* canvas = _canvas.get()) {
         canvas->setActive(false);
+    }
+    if (ArcadeMainUi* hud = ArcadeMainUi::Instanse.get(); hud != nullptr && _showing) {
+        hud->HideAdsBtnUniversal();
     }
     _showing = false;
     _isActive = true;

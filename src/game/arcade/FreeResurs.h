@@ -24,6 +24,7 @@ class FreeResurs final : public engine::Component, public IFreeResursBtn {
 public:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 

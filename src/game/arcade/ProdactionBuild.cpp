@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 #include "game/arcade/ArcadeGameController.h"
+#include "game/arcade/ArcadeMainUi.h"
 #include "game/arcade/ArcadeRecordFields.h"
 #include "game/arcade/ArcadeSetting.h"
 #include "game/arcade/HeroControllerArcade.h"
@@ -267,6 +268,9 @@ void ProdactionBuild::adsWatched() {
     _resursRespawnAdsInnet = _freeAdsData->RespawnTime;
     if (_resursRespawnAdsInnet <= 0.0f) {
         _freeAdsData->CanShow = true;
+    }
+    if (ArcadeMainUi* hud = ArcadeMainUi::Instanse.get()) {
+        hud->HideAdsBtnUniversal(true);
     }
 }
 

@@ -18,6 +18,26 @@ enum class ResursTypeEnum : std::int32_t {
     MoneyCoin = 6,
 };
 
+// The kind's own name, as quest items and log lines spell it.
+constexpr std::string_view KindName(ResursTypeEnum kind) noexcept {
+    switch (kind) {
+    case ResursTypeEnum::wood:
+        return "wood";
+    case ResursTypeEnum::rock:
+        return "rock";
+    case ResursTypeEnum::woodBoard:
+        return "woodBoard";
+    case ResursTypeEnum::arcadeMoney:
+        return "arcadeMoney";
+    case ResursTypeEnum::mainMoney:
+        return "mainMoney";
+    case ResursTypeEnum::MoneyCoin:
+        return "MoneyCoin";
+    default:
+        return "none";
+    }
+}
+
 template <> struct EnumName<ResursTypeEnum> {
     static constexpr std::string_view value = "ResursController+ResursTypeEnum";
 };

@@ -367,7 +367,7 @@ TEST_F(ArcadeTownTest, TheRewardTapOpensTheNextBuildingPlace) {
         enterArcade(2);
         engine.reset();
         writeArcade([](game::SaveArcade& record) {
-            for (const char* code : {"SERIF", "CONTRACT_1", "AXE", "WOOD"}) {
+            for (const char* code : {"SERIF", "CONTRACT_1", "AXE", "SELL_MONEY", "WOOD"}) {
                 findQuest(record, code)->IsStarting = true;
                 findQuest(record, code)->IsComplited = true;
                 findQuest(record, code)->isRewardTaked = std::string_view(code) != "WOOD";

@@ -163,6 +163,23 @@ protected:
         ASSERT_NE(where, nullptr) << path;
         standAt(*where, seconds);
     }
+    // A player walks up to an offer, taps the rewarded-ad button of the pop-up over it as many times as given and
+    // walks on before the zone trades anything: false when the button was not there to tap.
+    bool tapOfferAt(std::string_view zone, int taps = 1) {
+        standAt(zone, 0.1f);
+        bool tapped = true;
+        for (int i = 0; i < taps; ++i) {
+            const engine::ui::ClickResult result = engine::ui::click(PopupAdButton);
+            EXPECT_TRUE(result) << result.describe();
+            tapped = static_cast<bool>(result) && tapped;
+        }
+        walkAway(0.05f);
+        return tapped;
+    }
+    static constexpr const char* Popup = "UI/Canvas/Popup_station";
+    static constexpr const char* PopupAdButton = "UI/Canvas/Popup_station/AD_btn_res";
+    static constexpr const char* PopupUpgradeButton = "UI/Canvas/Popup_station/UP_btn";
+    static constexpr const char* InfoWindow = "UI/Canvas/Info_station";
     void walkAway(float seconds = 0.2f) {
         game::HeroControllerArcade::instance.get()->transform().setPosition({0.0f, 0.0f, -30.0f});
         engine->runFrames(static_cast<int>(seconds * 60.0f));

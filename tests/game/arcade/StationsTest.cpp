@@ -41,8 +41,7 @@ TEST_F(StationsTest, MillStockGoesIntoTheLedgerAndItsEntryKeepsTheStation) {
     const int wood = ledger(Kind::wood);
 
     analytics.clear();
-    mill.AdsComplited(); // the bonus button of the station's pop-up
-    mill.AdsComplited(); // a second tap within 2 s is the same request
+    ASSERT_TRUE(tapOfferAt(std::string("builds/") + Mill + "/Zone", 2)); // a second tap within 2 s asks nothing more
     engine->runFrames(60);
     EXPECT_EQ(ledger(Kind::wood), wood + 20);
     EXPECT_EQ(eventsWith("video_ads_watch", "arcade_lumber_wood", "watched"), 1);
