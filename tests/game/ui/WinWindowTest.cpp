@@ -95,6 +95,28 @@ TEST_F(WinWindowTest, TheRewardIsClaimedOnceWhateverArrivesLate) {
     EXPECT_EQ(param(analytics.named("result_window")[0], "result"), "normal");
 }
 
+TEST_F(WinWindowTest, TheMultiplierAdOfAFirstPersonLevelIsReportedAsTheFiveTimesClaim) {
+    writeRecord(19, 10);
+    load("level_19");
+    ASSERT_EQ(controller().gameType, game::GameController::GameTypes::Bonus) << "the build list's bonus level moved";
+    winAndWaitForWindow();
+    ASSERT_TRUE(runUntil(
+        [] {
+            const engine::GameObject* button = object("VICTORY_window/CLAIM_AD_Button");
+            return button != nullptr && button->getComponent<engine::Button>()->interactable();
+        },
+        5.0f));
+    services.mediation->scriptShow(sdk::AdFormat::Rewarded, sdk::ShowScript::rewardThenHidden());
+    const engine::ui::ClickResult press = click("VICTORY_window/CLAIM_AD_Button");
+    ASSERT_TRUE(press) << press.describe();
+    ASSERT_TRUE(runUntil([] { return screen().MultiplierWatched(); }, 1.0f));
+    engine->runSeconds(2.5f);
+    const auto events = analytics.named("result_window");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(param(events[0], "level_type"), "bonus");
+    EXPECT_EQ(param(events[0], "result"), "claim_x5");
+}
+
 TEST_F(WinWindowTest, TheMultiplierAdPaysThreeTimesOnceAndReportsIt) {
     writeRecord(1, 10);
     load("level_1");

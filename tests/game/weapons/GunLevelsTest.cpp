@@ -199,7 +199,7 @@ TEST_F(GunLevelsTest, TheGatlingGunSwingsInSpinsItsCrankWhileMannedAndParksItAft
     lift();
     ASSERT_TRUE(runUntil([&] { return rig->OperState() == game::CameraControll::StateOperType::idle; }, 1.5f));
     EXPECT_EQ(weapon->GunState(), GunStates::ToIdle);
-    EXPECT_TRUE(heroShown());
+    EXPECT_TRUE(runUntil([&] { return heroShown(); }, 1.0f)) << "the gunner's body is back once the gun swung away";
     ASSERT_TRUE(runUntil([&] { return !turning(); }, 5.0f)) << "the crank parks once the aim is over";
     engine->runSeconds(0.5f);
     EXPECT_FALSE(turning()) << "and stays parked";

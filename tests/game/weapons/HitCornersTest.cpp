@@ -1,5 +1,6 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/hero/HeroController.h"
 #include "game/level/GameController.h"
@@ -24,7 +25,6 @@ struct HitCase {
     int level;
     Types type;
     const char* shooter;
-    glm::vec3 place;
     const char* corners; // the canvas holder of the corners "1".."4"
     bool right;
 };
@@ -42,7 +42,6 @@ protected:
         ASSERT_EQ(controller->gameType, c.type) << "the build list's level moved";
         shooter = human(c.shooter);
         ASSERT_NE(shooter, nullptr) << c.shooter;
-        shooter->transform().setPosition(c.place);
         for (const engine::Ref<game::Human>& other : controller->AllEnemy()) {
             if (other && other.get() != shooter) {
                 kill(*other);
@@ -96,35 +95,22 @@ TEST_P(HitCornersTest, ACountedHitLightsTheCornerOnTheShootersSideAndItFades) {
 
     const std::vector<std::string> lit = litCorners(c.corners);
     ASSERT_EQ(lit.size(), 1u) << "one corner for one hit";
-    const std::vector<std::string> side =
-        c.right ? std::vector<std::string>{"2", "4"} : std::vector<std::string>{"1", "3"};
-    EXPECT_TRUE(lit[0] == side[0] || lit[0] == side[1]) << "corner " << lit[0];
+    const glm::vec3 seen =
+        engine::Camera::main()->worldToViewportPoint(shooter->transform().position() + glm::vec3(0.0f, 1.4f, 0.0f));
+    EXPECT_EQ(seen.x > 0.5f, c.right) << "the shooter fired from the case's side";
+    const bool rightCorner = lit[0] == "2" || lit[0] == "4";
+    EXPECT_EQ(rightCorner, seen.x > 0.5f) << "corner " << lit[0] << " for a shooter at viewport x " << seen.x;
     ASSERT_TRUE(runUntil([&] { return litCorners(c.corners).empty(); }, 1.5f)) << "the corner fades out";
 }
 
-INSTANTIATE_TEST_SUITE_P(GunAndFirstPersonLevels, HitCornersTest,
-                         ::testing::Values(HitCase{"FirstPersonShooterOnTheLeft",
-                                                   19,
-                                                   Types::Bonus,
-                                                   "rifleman",
-                                                   {-4.0f, 0.0f, 25.0f},
-                                                   "UI/Canvas/Hit_bars_gun",
-                                                   false},
-                                           HitCase{"FirstPersonShooterOnTheRight",
-                                                   19,
-                                                   Types::Bonus,
-                                                   "rifleman",
-                                                   {5.0f, 0.0f, 25.0f},
-                                                   "UI/Canvas/Hit_bars_gun",
-                                                   true},
-                                           HitCase{"CannonShooterOnTheRight",
-                                                   26,
-                                                   Types::Cannon,
-                                                   "bandit_3",
-                                                   {6.0f, 0.0f, 27.0f},
-                                                   "UI/Canvas/Scope/Hit_bars",
-                                                   true}),
-                         [](const ::testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    GunAndFirstPersonLevels, HitCornersTest,
+    ::testing::Values(
+        HitCase{"FirstPersonShooterOnTheLeft", 19, Types::Bonus, "rifleman", "UI/Canvas/Hit_bars_gun", false},
+        HitCase{"FirstPersonShooterOnTheRight", 19, Types::Bonus, "target", "UI/Canvas/Hit_bars_gun", true},
+        HitCase{"CannonShooterOnTheLeft", 26, Types::Cannon, "rifleman_2", "UI/Canvas/Scope/Hit_bars", false},
+        HitCase{"GatlingShooterOnTheRight", 13, Types::Gatling, "boss", "UI/Canvas/Scope/Hit_bars", true}),
+    [](const ::testing::TestParamInfo<HitCase>& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace sagebrush::test
