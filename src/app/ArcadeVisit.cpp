@@ -189,7 +189,7 @@ void ArcadeVisit::leave() {
     }
 }
 
-ArcadeVisit::Plan ArcadeVisit::plan(const game::ArcadeGameController& controller) {
+ArcadeVisit::Plan ArcadeVisit::plan(game::ArcadeGameController& controller) {
     using Quest = game::QuestData::QuestTypeEnum;
     using Kind = game::ResursTypeEnum;
     Plan plan;
@@ -216,8 +216,18 @@ ArcadeVisit::Plan ArcadeVisit::plan(const game::ArcadeGameController& controller
     case Quest::NONE:
         plan.gathering = false; // between a reward and the next quest: nothing is asked yet
         break;
+    case Quest::GO_TO_POINT:
+        plan.gathering = !open; // the walk to the arrow comes first
+        break;
     default:
         break;
+    }
+    // Bonuses pay in materials, and the wagon takes arcade money only from a hero who holds nothing else: none is
+    // taken while a sale is still ahead in the chain.
+    if (const auto& chain = controller.SaveData().Quests) {
+        plan.bonuses = std::none_of(chain->begin(), chain->end(), [](const std::shared_ptr<game::QuestData>& quest) {
+            return quest && quest->QuestType == Quest::SELL_RESURS && !quest->IsComplited;
+        });
     }
     for (const game::BuildingConstruction* site : engine::findObjectsOfType<game::BuildingConstruction>()) {
         if (site->IsComplited() || site->NameCompliteBuild() != plan.building) {
@@ -283,22 +293,27 @@ bool ArcadeVisit::usePopup(const Plan& plan) {
     if (popup == nullptr || !popup->activeInHierarchy()) {
         return false;
     }
-    // A bonus on offer, unless only arcade money may be held.
+    // The level the quest asks for, once the ledger holds its cost.
+    const auto stations = engine::findObjectsOfType<game::BuildAutoResours>();
+    const bool upgradable = std::any_of(stations.begin(), stations.end(), [&plan](const game::BuildAutoResours* s) {
+        return plan.upgrade != game::ResursTypeEnum::none && s->GetMainResurs(true) == plan.upgrade && s->CanUpgrade();
+    });
+    if (const engine::GameObject* up = engine::ui::findByPath(kPopupUpgrade);
+        upgradable && up != nullptr && up->activeInHierarchy()) {
+        lift();
+        lastPopupTap_ = now;
+        return static_cast<bool>(engine::ui::click(kPopupUpgrade));
+    }
+    // A bonus on offer, unless only arcade money may be held; an offer that came to nothing is left for a while.
     if (const engine::GameObject* ad = engine::ui::findByPath(kPopupAd);
-        !plan.sale && ad != nullptr && ad->activeInHierarchy()) {
+        plan.bonuses && now - lastAdOfferTap_ > kAdEverySeconds && ad != nullptr && ad->activeInHierarchy()) {
         if (const engine::Component* offer = offerGoal_.get()) {
             offersAsked_[objectKey(*offer)] = now;
         }
         lift();
         lastPopupTap_ = now;
+        lastAdOfferTap_ = now;
         return static_cast<bool>(engine::ui::click(kPopupAd));
-    }
-    // The level the quest asks for, once the ledger holds its cost.
-    if (const engine::GameObject* badge = engine::ui::findByPath(kPopupUpgradeBadge);
-        plan.upgrade != game::ResursTypeEnum::none && badge != nullptr && badge->activeInHierarchy()) {
-        lift();
-        lastPopupTap_ = now;
-        return static_cast<bool>(engine::ui::click(kPopupUpgrade));
     }
     return false;
 }
@@ -347,7 +362,7 @@ std::optional<glm::vec2> ArcadeVisit::tradeSpot(const game::ArcadeGameController
         trade.consider(childSpot(*mill, "In"), here, feed, feed);
     }
     // The bonuses: the station, cart or chest shows its ad button on the pop-up when the hero comes.
-    if (!plan.sale) {
+    if (plan.bonuses) {
         for (const game::FreeResurs* cart : engine::findObjectsOfType<game::FreeResurs>()) {
             const bool due = cart->CanShowAds() && !cart->IsActive() && offerDue(*cart);
             trade.consider(flat(cart->transform().position()), here, due, due, cart);

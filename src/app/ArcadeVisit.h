@@ -66,6 +66,7 @@ private:
         bool sale = false;     // only arcade money may be held: nothing else is gathered
         bool gathering = true; // items and nodes are worth the walk
         int boardsOwed = 0;    // boards the paid site still wants beyond those held
+        bool bonuses = false;  // rewarded bonuses are worth taking
     };
 
     void walk(game::ArcadeGameController& controller);
@@ -73,7 +74,7 @@ private:
     void leave();
     // One finger on the stick toward a point on the ground; lifted within reach.
     void steer(glm::vec2 goal, float reach);
-    [[nodiscard]] static Plan plan(const game::ArcadeGameController& controller);
+    [[nodiscard]] static Plan plan(game::ArcadeGameController& controller);
     // The construction site, stairs or gate of the plan's building with something owed that the ledger holds.
     [[nodiscard]] static std::optional<glm::vec2> payableWork(const game::ArcadeGameController& controller,
                                                               const Plan& plan);
@@ -109,6 +110,7 @@ private:
     glm::vec2 finger_{0.0f};
     double lastAdTap_ = 0.0;
     double lastPopupTap_ = 0.0;
+    double lastAdOfferTap_ = 0.0;
     std::unordered_map<std::uint64_t, double> offersAsked_; // by object id: when its ad button was tapped
     engine::Ref<engine::Component> offerGoal_;              // the offer the visit walks to
     engine::Ref<game::ArcadeGameController> arcade_;

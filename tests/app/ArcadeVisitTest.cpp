@@ -141,3 +141,37 @@ TEST_F(ArcadeVisitTest, WithTheAxeAVisitGathersWood) {
 }
 
 } // namespace
+
+namespace {
+
+// From a fresh folder, one visit after every win plays the chain on through the sawmill, the tools and the mine up
+// to the hero upgrade it asks for, whatever the ad network does: the visit spends on what each quest asks for, so
+// the pick's wood and the blacksmith's boards are there when they are asked for.
+TEST_F(ArcadeVisitTest, VisitsPlayTheChainOnUnderEveryAdNetwork) {
+    for (const char* ads : {"fill", "none", "flaky", "early-close"}) {
+        SCOPED_TRACE(ads);
+        const TempDir folder;
+        const VisitRun run =
+            play({"--data-dir", folder.path().string(), "--levels", "14", "--arcade-every", "1", "--ads", ads});
+        ASSERT_EQ(run.code, 0) << run.err;
+        ASSERT_GE(run.visits.size(), 10u) << run.err;
+        for (const auto& visit : run.visits) {
+            EXPECT_EQ(visit.at("result"), "back");
+        }
+        const auto& last = run.visits.back();
+        EXPECT_GE(std::stoi(last.at("quests_done")), 12);
+        EXPECT_EQ(last.at("quest"), "UPGRADE_BACKPACK") << "the hero upgrade comes with its window";
+        EXPECT_EQ(last.at("axe"), "1");
+        EXPECT_EQ(last.at("pick"), "1");
+        for (const char* building : {"Build_seriff", "Build_lumber", "Build_blcksmth", "Building_mine"}) {
+            EXPECT_NE(last.at("built").find(building), std::string::npos) << building;
+        }
+        if (std::string_view(ads) == "none") {
+            for (const auto& visit : run.visits) {
+                EXPECT_EQ(visit.at("ads"), "0") << "no ad is watched where none is there";
+            }
+        }
+    }
+}
+
+} // namespace
