@@ -2,6 +2,7 @@
 
 #include "app/PlayCommand.h"
 #include "app/SaveTool.h"
+#include "app/SceneTool.h"
 
 namespace app {
 
@@ -15,6 +16,8 @@ commands:
   play [options]               play the game; one line per try on stdout (sagebrush play --help)
   save show FILE               print a progress file as JSON (sagebrush save --help)
   save write FILE.json OUT     write a progress file from such JSON
+  scene gizmos SCENE           print the designers' aids a scene draws (sagebrush scene --help)
+  scene call SCENE OBJECT CMD  run a component's designer command in a scene and print what it logs
   --help                       print this text
   --version                    print the version
 )";
@@ -36,6 +39,9 @@ int runProgram(std::span<const std::string> args, std::ostream& out, std::ostrea
     }
     if (args.front() == "save") {
         return runSaveTool(args, out, err);
+    }
+    if (args.front() == "scene") {
+        return runSceneTool(args.subspan(1), out, err);
     }
     if (args.front() == "play") {
         return runPlay(args.subspan(1), out, err);

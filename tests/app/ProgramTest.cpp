@@ -30,6 +30,7 @@ TEST(Program, HelpVersionAndAnEmptyCommandLinePrintOnStdoutAndExitZero) {
         {{"play", "--help"}, "usage: sagebrush play [options]"},
         {{"play", "--levels", "3", "--help"}, "usage: sagebrush play [options]"},
         {{"save", "--help"}, "usage: sagebrush save show FILE"},
+        {{"scene", "--help"}, "usage: sagebrush scene gizmos SCENE"},
         {{"--version"}, "sagebrush 0.1.0\n"},
     };
     for (const auto& [args, begins] : cases) {

@@ -124,6 +124,10 @@ void Barrel_explosiv::blast() {
     }
 }
 
+void Barrel_explosiv::OnDrawGizmos(engine::Gizmos& gizmos) {
+    gizmos.sphere(transform().position(), radiusExplosiv, engine::Color{1.0f, 1.0f, 1.0f, 0.5f});
+}
+
 void Barrel_explosiv::describe(engine::ComponentDescriptor& descriptor) {
     descriptor.field("radiusExplosiv", &Barrel_explosiv::radiusExplosiv)
         .field("power", &Barrel_explosiv::power)

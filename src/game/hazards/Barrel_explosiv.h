@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "engine/render/Gizmos.h"
 
 namespace engine {
 class ComponentDescriptor;
@@ -11,7 +12,7 @@ namespace game {
 
 // An explosive barrel: a shot sets it off, and its blast kills the figures around it, throws loose bodies, springs
 // traps, arms kill boxes and save areas and sets off the barrels in reach half a second later.
-class Barrel_explosiv : public engine::Component {
+class Barrel_explosiv : public engine::Component, public engine::GizmoDrawer {
 public:
     static constexpr float kChainDelay = 0.5f;
     static constexpr float kRemoveAfter = 3.0f;
@@ -22,6 +23,9 @@ public:
     void startExolosivTime();
 
     [[nodiscard]] bool HasExploded() const noexcept { return _start; }
+
+    // The reach of the blast, a half-transparent white sphere.
+    void OnDrawGizmos(engine::Gizmos& gizmos) override;
 
     static void describe(engine::ComponentDescriptor& descriptor);
 

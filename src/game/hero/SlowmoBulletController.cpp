@@ -244,6 +244,18 @@ void SlowmoBulletController::arrive(double realStart, float savedScale, float sa
     _isStart = false;
 }
 
+void SlowmoBulletController::CalculateCurveArea_Inspector() {
+    constexpr int kSamples = 10001;
+    double sum = 0.0;
+    for (int i = 0; i < kSamples; ++i) {
+        const float progress = static_cast<float>(i) / static_cast<float>(kSamples - 1);
+        // The flight never runs slower than its floor, so a curve touching 0 counts at the floor, not as endless.
+        sum += 1.0 / static_cast<double>(std::max(timeScaleCurve.evaluate(progress), kSlowestTimeScale));
+    }
+    curveArea = static_cast<float>(sum / kSamples);
+    engine::Log::info("curveArea of ", gameObject().name(), " = ", curveArea);
+}
+
 void SlowmoBulletController::describe(engine::ComponentDescriptor& d) {
     d.field("blurCamera", &SlowmoBulletController::blurCamera)
         .field("foregroundCamera", &SlowmoBulletController::foregroundCamera)
@@ -259,7 +271,8 @@ void SlowmoBulletController::describe(engine::ComponentDescriptor& d) {
         .field("shootFxPrefab2", &SlowmoBulletController::shootFxPrefab2)
         .field("gunContainer", &SlowmoBulletController::gunContainer)
         .field("shootPoint", &SlowmoBulletController::shootPoint)
-        .field("cameraZPos", &SlowmoBulletController::cameraZPos);
+        .field("cameraZPos", &SlowmoBulletController::cameraZPos)
+        .method("CalculateCurveArea_Inspector", &SlowmoBulletController::CalculateCurveArea_Inspector);
 }
 
 REGISTER_COMPONENT(SlowmoBulletController);

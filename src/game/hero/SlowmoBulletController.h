@@ -45,6 +45,10 @@ public:
 
     [[nodiscard]] bool IsStart() const noexcept { return _isStart; }
 
+    // The designer's helper: curveArea from timeScaleCurve (the mean of its inverse over the flight, from 10001
+    // samples), so that a flight lasts `duration` seconds of real time; logs the value to put in the template.
+    void CalculateCurveArea_Inspector();
+
     static void describe(engine::ComponentDescriptor& descriptor);
 
     engine::Ref<engine::Camera> blurCamera;

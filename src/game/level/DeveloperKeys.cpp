@@ -1,5 +1,6 @@
 #include "game/level/DeveloperKeys.h"
 
+#include "engine/Debugger.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -45,9 +46,9 @@ void readDeveloperKeys(GameController& controller) {
     if (Input::getKey(KeyCode::Alpha5)) {
         controller.AttamptEnemy();
     }
-    // A headless build has no debugger to break into; the key leaves a mark in the log instead.
-    if (Input::getKeyDown(KeyCode::Space)) {
-        engine::Log::info("Developer break key pressed at level ", controller.CurrLevel());
+    if (Input::getKeyDown(KeyCode::Space) && !engine::Debugger::breakIfAttached()) {
+        engine::Log::info("Developer break key at level ", controller.CurrLevel(),
+                          ": no debugger is attached, so the game plays on");
     }
 }
 

@@ -175,6 +175,12 @@ std::vector<engine::MeshRenderer*> RuntimeStaticBatcher::Combine(const std::vect
     return created;
 }
 
+void RuntimeStaticBatcher::OnDrawGizmos(engine::Gizmos& gizmos) {
+    for (const engine::Bounds& cell : allBounds) {
+        gizmos.wireBox(cell.center, cell.size(), engine::Color::red());
+    }
+}
+
 void RuntimeStaticBatcher::describe(engine::ComponentDescriptor& d) {
     d.field("boundsCollider", &RuntimeStaticBatcher::boundsCollider)
         .field("stepSize", &RuntimeStaticBatcher::stepSize)

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/physics/Bounds.h"
+#include "engine/render/Gizmos.h"
 #include "engine/render/Renderer.h"
 
 #include <glm/glm.hpp>
@@ -22,7 +23,7 @@ namespace game {
 // Merges a level's static meshes into fewer draws when the scene starts: the region of its box is cut into cells,
 // and in each cell the listed meshes that share a material and shadow settings become one mesh (or several, each
 // under the 16-bit vertex limit). The sources are disabled; the merged objects stay in the scene.
-class RuntimeStaticBatcher final : public engine::Component {
+class RuntimeStaticBatcher final : public engine::Component, public engine::GizmoDrawer {
 public:
     // The most vertices a merged mesh may hold: 16-bit indices.
     static constexpr int kVertexLimit = 65534;
@@ -36,6 +37,8 @@ public:
                                                const std::vector<engine::MeshRenderer*>& renderers);
 
     [[nodiscard]] const std::vector<engine::Bounds>& cells() const noexcept { return allBounds; }
+    // Every cell it cut, a red wire box.
+    void OnDrawGizmos(engine::Gizmos& gizmos) override;
 
     static void describe(engine::ComponentDescriptor& descriptor);
 

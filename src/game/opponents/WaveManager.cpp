@@ -2,6 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
+#include "engine/Transform.h"
 #include "game/level/GameController.h"
 #include "game/opponents/Human.h"
 
@@ -201,6 +202,19 @@ void WaveManager::FinishAllHeldFigures(GameController& controller) {
     for (const engine::Ref<WaveManager>& manager : managers) {
         if (WaveManager* live = manager.get()) {
             live->FinishHeldFigures();
+        }
+    }
+}
+
+void WaveManager::OnDrawGizmos(engine::Gizmos& gizmos) {
+    if (!drawGizmo) {
+        return;
+    }
+    for (const PacksGameObj& pack : enemyPacks) {
+        for (const engine::Ref<engine::GameObject>& figure : pack.enemyGameObject) {
+            if (const engine::GameObject* object = figure.get()) {
+                gizmos.sphere(object->transform().position() + glm::vec3(0.0f, 2.5f, 0.0f), 0.3f, gizmoColor);
+            }
         }
     }
 }

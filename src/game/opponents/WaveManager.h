@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/ObjectRegistry.h"
 #include "engine/Ref.h"
+#include "engine/render/Gizmos.h"
 
 #include <deque>
 #include <unordered_set>
@@ -23,7 +24,7 @@ class Human;
 // Holds back part of a level's opponents and releases them in order as earlier ones die: a whole pack at a time
 // (Died_go) or one figure at a time (Died_to_died). Managers chain through nextWaveManager; the level controller
 // starts every registered manager at the hero's first shot. Main thread only.
-class WaveManager final : public engine::Component {
+class WaveManager final : public engine::Component, public engine::GizmoDrawer {
 public:
     enum class WavesTypes { Died_go = 0, Died_to_died = 1 };
 
@@ -49,6 +50,8 @@ public:
     void TurnOnPack();
     // Logs every figure that more than one manager of the scene lists.
     void DuplicateCheck();
+    // With drawGizmo: a small sphere over the head of every figure the packs list.
+    void OnDrawGizmos(engine::Gizmos& gizmos) override;
 
     // The skip-level reward: every living figure this manager queued dies, held back (hidden or only marked as
     // sent) or released, except civilians, so the level's kill count can complete. Death notices during it

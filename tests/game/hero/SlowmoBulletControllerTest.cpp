@@ -64,6 +64,28 @@ TEST_F(KillCamFlightTest, TheBulletLandsOnceAndTimeComesBack) {
     EXPECT_TRUE(log.contains("Duration "));
 }
 
+// The designer's helper reads the slow-motion curve so that the flight takes `duration` seconds of real time
+// whatever the curve's shape; without it a slow curve would stretch the shot.
+TEST_F(KillCamFlightTest, TheCurveAreaHelperMakesAFlightLastItsDurationInRealTime) {
+    for (const engine::AnimationCurve& curve :
+         {engine::AnimationCurve::constant(0.0f, 1.0f, 1.0f), engine::AnimationCurve::constant(0.0f, 1.0f, 0.25f),
+          engine::AnimationCurve::linear(0.0f, 0.1f, 1.0f, 1.0f)}) {
+        cam->timeScaleCurve = curve;
+        cam->curveArea = 1.0f;
+        cam->CalculateCurveArea_Inspector();
+        EXPECT_TRUE(log.contains("curveArea of "));
+        const int before = completed;
+        play();
+        int frames = 0;
+        while (completed == before && frames < 60 * 30) {
+            engine->step();
+            ++frames;
+        }
+        ASSERT_EQ(completed, before + 1);
+        EXPECT_NEAR(static_cast<float>(frames) / 60.0f, cam->duration, 0.15f) << "curveArea " << cam->curveArea;
+    }
+}
+
 TEST_F(KillCamFlightTest, AFlightOfNoLengthOrAStoppingCurveStillLands) {
     cam->timeScaleCurve = engine::AnimationCurve::constant(0.0f, 1.0f, 0.0f);
     play();

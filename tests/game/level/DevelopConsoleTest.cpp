@@ -1,5 +1,6 @@
 #include "../ui/LevelScreenFixture.h"
 
+#include "engine/Debugger.h"
 #include "engine/Platform.h"
 #include "engine/Preferences.h"
 #include "engine/input/InputSystem.h"
@@ -197,6 +198,18 @@ TEST_F(DevelopConsoleTest, DeveloperKeysWinRaiseTheAlarmAndFellTheHero) {
     devLevel();
     holdKey(engine::KeyCode::Alpha4);
     EXPECT_TRUE(controller().LevelWIN());
+}
+
+TEST_F(DevelopConsoleTest, TheBreakKeyWithoutADebuggerSaysSoAndTheLevelPlaysOn) {
+    if (engine::Debugger::attached()) {
+        GTEST_SKIP() << "under a debugger the key stops in it";
+    }
+    devLevel();
+    holdKey(engine::KeyCode::Space);
+    EXPECT_TRUE(log.contains("no debugger is attached"));
+    engine->runSeconds(0.5f);
+    EXPECT_FALSE(controller().LevelWIN());
+    EXPECT_EQ(engine::SceneManager::activeScene().name, "level_1");
 }
 
 } // namespace

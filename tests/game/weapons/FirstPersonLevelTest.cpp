@@ -2,6 +2,9 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioRecord.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/InputSystem.h"
 #include "game/hero/CameraControllFps.h"
 #include "game/level/EntitiesLocator.h"
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace sagebrush::test {
@@ -25,7 +29,7 @@ protected:
     static constexpr int kBonusLevel = 19;
 
     void load(const glm::vec3& rigTurn = glm::vec3(0.0f)) {
-        engine::SceneManager::loadScene("level_" + std::to_string(kBonusLevel));
+        engine::SceneManager::loadScene(kBonusLevel);
         engine->step();
         if (rigTurn != glm::vec3(0.0f)) {
             // Turned in the scene data, before anything reads the head's start.
@@ -96,6 +100,43 @@ TEST_F(FirstPersonLevelTest, AHeldFingerFiresBothHandsInTurnUntilTheMagazineEmpt
     const int left = iconsShown();
     engine->runSeconds(1.0f);
     EXPECT_EQ(iconsShown(), left) << "nothing fires with the finger up";
+}
+
+// The bonus scenes carry "(b)" in their names: the hands' reload sounds play there, and the analytics name the
+// level without it.
+TEST_F(FirstPersonLevelTest, TheReloadTurnsTheCylindersWithALoopAndClosesThemWithAClick) {
+    load();
+    EXPECT_EQ(engine::SceneManager::activeScene().name, "level_19(b)");
+    engine::GameObject* hand = engine::GameObject::find("FpsRig/FPS_char/R_hand");
+    ASSERT_NE(hand, nullptr);
+    auto loopPlaying = [hand] {
+        for (const engine::AudioSource* source : hand->getComponents<engine::AudioSource>()) {
+            if (source->loop && source->isPlaying() && source->clip() != nullptr &&
+                source->clip()->path() == "sound/Hero_pistol/Revolver_reload") {
+                return true;
+            }
+        }
+        return false;
+    };
+    input().pressFinger(0, screen({0.5f, 0.6f}));
+    engine->step();
+    EXPECT_FALSE(loopPlaying());
+    ASSERT_TRUE(runUntil([&] { return fps->IsReloadAmo(); }, 3.0f));
+    const auto start = analytics.named("level_start");
+    ASSERT_EQ(start.size(), 1u);
+    const auto fields = RecordingAnalytics::texts(start[0]);
+    const auto name = std::find_if(fields.begin(), fields.end(), [](const auto& f) { return f.first == "level_name"; });
+    ASSERT_NE(name, fields.end());
+    EXPECT_EQ(name->second, "level_19");
+    input().releaseFinger(0);
+    ASSERT_TRUE(runUntil(loopPlaying, 0.2f)) << "the cylinders turn as the reload clip starts";
+    EXPECT_EQ(engine::AudioRecord::count("sound/Hero_pistol/Revolvers_close"), 0);
+    ASSERT_TRUE(runUntil([&] { return !fps->IsReloadAmo(); }, 2.0f));
+    EXPECT_FALSE(loopPlaying());
+    EXPECT_EQ(engine::AudioRecord::count("sound/Hero_pistol/Revolver_reload"), 1);
+    EXPECT_EQ(engine::AudioRecord::count("sound/Hero_pistol/Revolvers_close"), 1);
+    engine->runSeconds(1.0f);
+    EXPECT_TRUE(hand->getComponents<engine::AudioSource>().empty()) << "both sources go once they have played";
 }
 
 TEST_F(FirstPersonLevelTest, AFingerTakingOverTheTouchStopsTheHandsAndTheyStayStoppedOnceItLifts) {
