@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ArcadeShopping.h"
 #include "engine/Ref.h"
 
 #include <glm/glm.hpp>
@@ -23,7 +24,8 @@ namespace app {
 // button there leads back) when the quest asks for a contract or the visit's game time is up. It reads the scene
 // only to decide where to walk.
 // Between them it walks to the trading zones (the wagon with arcade money when the quest asks for a sale, a tool stand
-// it can pay, a station or a pack with units, the sawmill) and now and then taps the rewarded resource button.
+// it can pay, a station or a pack with units, the sawmill) and now and then taps the rewarded resource button. At
+// the wagon it sells from the sell window, and once a visit it may buy a cosmetic in the shop (ArcadeShopping).
 //
 // act() before every Engine::step(): true when it took the frame (the level autopilot then stays still).
 // afterFrame() after it: the line of a visit that ended with this frame.
@@ -81,6 +83,7 @@ private:
     int framesDown_ = 0;
     glm::vec2 finger_{0.0f};
     double lastAdTap_ = 0.0;
+    ArcadeShopping shopping_;
     engine::Ref<game::ArcadeGameController> arcade_;
 };
 

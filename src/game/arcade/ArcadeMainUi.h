@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
@@ -38,6 +39,14 @@ public:
     void ShowOrHideInfoIsFullBack(bool show);
     void HideHelperArcade();
 
+    // The wagon's sell window and the cosmetic shop (ArcadeMainUiTrade.cpp).
+    void ShowSellBackPack();
+    [[nodiscard]] bool SellWindowIsOpen() const;
+    void openShop();
+    void closeShop();
+    // The shop button's mark: a face can be bought.
+    void CheckAtemptShop();
+
     static void describe(engine::ComponentDescriptor& descriptor);
 
     engine::Ref<engine::Text> _woodText;
@@ -52,14 +61,21 @@ public:
     engine::Ref<engine::GameObject> _fightBtn;
     engine::Ref<engine::GameObject> _arcadeHelper;
     std::string _contractCaption = "CONTRACT";
+    engine::Ref<engine::GameObject> _sellResursWindows;
+    engine::Ref<engine::GameObject> _shop;
 
 private:
     engine::Routine hideBanner();
     [[nodiscard]] bool locked() const;
+    void findShopControls();
 
     engine::Ref<ArcadeGameController> _gc;
     engine::Ref<QuestController> _questContr;
     engine::Ref<engine::Button> _backPackBtn;
+    engine::Ref<engine::GameObject> _shopBtn;
+    engine::Ref<engine::GameObject> _attempShot;
+    engine::Ref<engine::Button> _closeBtn;
+    engine::Connection _shopCloseHandler; // the pending switch-off at the end of the close fade
     bool _helperDisable = false;
 };
 
