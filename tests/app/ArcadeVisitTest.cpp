@@ -151,7 +151,9 @@ TEST_F(ArcadeVisitTest, AVisitSellsAFullBackpackAndBuysACosmetic) {
     game::Save start;
     start.money = 3000;
     ASSERT_EQ(game::ProgressFile::write(game::ProgressFile::savePath(data.path()), start), "");
-    const int ownedAtStart = app::ArcadeShopping::cosmeticsOwned(start);
+    game::Save asPlayed = start; // the first hat and rifle, as the levels mend the record
+    static_cast<void>(asPlayed.repair(false));
+    const int ownedAtStart = app::ArcadeShopping::cosmeticsOwned(asPlayed);
     const VisitRun run = play({"--data-dir", data.path().string(), "--levels", "3", "--arcade-every", "1"});
     ASSERT_EQ(run.code, 0) << run.err;
     ASSERT_GE(run.visits.size(), 2u) << run.err;
@@ -161,9 +163,12 @@ TEST_F(ArcadeVisitTest, AVisitSellsAFullBackpackAndBuysACosmetic) {
         sold += std::stoi(visit.at("sold"));
     }
     EXPECT_GT(sold, 0) << "the wagon's window took some of the wood";
+    // Faces are sold only in the shops, and the visit's shop takes the next face first.
+    const game::Save file = main();
+    EXPECT_TRUE(file.openSkinFace && (*file.openSkinFace)[0]) << "the first face was bought in the arcade";
     const auto& last = run.visits.back();
-    EXPECT_EQ(last.at("cosmetics"), std::to_string(app::ArcadeShopping::cosmeticsOwned(main())));
-    EXPECT_GT(std::stoi(last.at("cosmetics")), ownedAtStart) << "a cosmetic was bought";
+    EXPECT_GT(std::stoi(last.at("cosmetics")), ownedAtStart);
+    EXPECT_LE(std::stoi(last.at("cosmetics")), app::ArcadeShopping::cosmeticsOwned(file)) << "as the file held it";
     EXPECT_LE(std::stoi(last.at("carried")), 200);
 }
 
