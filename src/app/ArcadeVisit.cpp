@@ -157,6 +157,11 @@ bool ArcadeVisit::act() {
         const game::QuestController* quests = game::QuestController::Instance.get();
         const bool contractWanted =
             quests != nullptr && quests->GetCurrentTypeQuest() == game::QuestData::QuestTypeEnum::COMPLITING_CONTRACT;
+        // An open window is finished first; the shop is not started on the way out.
+        if (shopping_.act(*controller, engine::Time::timeAsDouble(), !timeUp && !contractWanted)) {
+            lift();
+            return true;
+        }
         // A won level is counted a moment after the quest shows: leave for a contract once that has had its time.
         if (timeUp ||
             (contractWanted && elapsed > kContractCheckSeconds && !payableWork(*controller, plan(*controller)))) {
@@ -329,7 +334,8 @@ std::optional<glm::vec2> ArcadeVisit::tradeSpot(const game::ArcadeGameController
     const bool room = !controller.BackPackIsFull() && !plan.sale;
     for (const game::VagonSale* vagon : engine::findObjectsOfType<game::VagonSale>()) {
         const bool only = plan.sale && controller.HaveOnlyArcadeMoneyResurs();
-        trade.consider(childSpot(*vagon, "Zone"), here, only, only);
+        trade.consider(childSpot(*vagon, "Zone"), here,
+                       only || shopping_.wagonWanted(controller, engine::Time::timeAsDouble()), only);
     }
     auto payable = [&controller](const game::ToolsStand& stand) {
         const game::BlackSmitDataSave& offer = *stand.Offer();
@@ -517,6 +523,7 @@ std::optional<std::string> ArcadeVisit::afterFrame() {
             phase_ = Phase::InArcade;
             arcadeStart_ = now;
             lastAdTap_ = now;
+            shopping_.startVisit(now);
             ++visits_;
             std::error_code ec;
             const auto size = std::filesystem::file_size(dataFolder_ / sdk::LocalAnalytics::FileName, ec);
@@ -598,7 +605,8 @@ std::string ArcadeVisit::visitLine(const std::string& result) const {
            " ads=" + std::to_string(adsWatchedSinceStart()) +
            " axe=" + (owns(game::BlackSmitDataSave::ToolsTypeEnum::AXE) ? "1" : "0") +
            " pick=" + (owns(game::BlackSmitDataSave::ToolsTypeEnum::PICK) ? "1" : "0") +
-           " trader=" + (arcade.TempSeller ? "1" : "0") + questFields(arcade);
+           " trader=" + (arcade.TempSeller ? "1" : "0") + " sold=" + std::to_string(shopping_.sold()) +
+           " cosmetics=" + std::to_string(ArcadeShopping::cosmeticsOwned(main)) + questFields(arcade);
 }
 
 std::string ArcadeVisit::questFields(const game::SaveArcade& arcade) {

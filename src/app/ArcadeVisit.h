@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ArcadeShopping.h"
 #include "engine/Ref.h"
 #include "game/save/ResursTypeEnum.h"
 
@@ -33,7 +34,8 @@ namespace app {
 // It spends on what the current quest asks for only (the site or the way to the building it names, the tool it
 // names, the station level it names), so what it gathers is there when the quest needs it; it taps the bonus
 // buttons of the pop-up over the stations, the carts and the chest, and buys station levels through the pop-up's
-// upgrade button and the info window.
+// upgrade button and the info window. At
+// the wagon it sells from the sell window, and once a visit it may buy a cosmetic in the shop (ArcadeShopping).
 //
 // act() before every Engine::step(): true when it took the frame (the level autopilot then stays still).
 // afterFrame() after it: the line of a visit that ended with this frame.
@@ -113,6 +115,7 @@ private:
     double lastAdOfferTap_ = 0.0;
     std::unordered_map<std::uint64_t, double> offersAsked_; // by object id: when its ad button was tapped
     engine::Ref<engine::Component> offerGoal_;              // the offer the visit walks to
+    ArcadeShopping shopping_;
     engine::Ref<game::ArcadeGameController> arcade_;
 };
 

@@ -1,3 +1,4 @@
+#include "app/ArcadeShopping.h"
 #include "app/PlayCommand.h"
 #include "app/PlayOptions.h"
 
@@ -138,6 +139,37 @@ TEST_F(ArcadeVisitTest, WithTheAxeAVisitGathersWood) {
     ASSERT_EQ(run.levels.size(), 3u);
     EXPECT_EQ(std::stoi(run.visits.front().at("money")),
               std::stoi(run.levels[1].at("money")) - std::stoi(run.levels[1].at("reward")));
+}
+
+// A full backpack takes the visit to the wagon's sell window, and money to spare buys a cosmetic in the shop; the
+// lines count what was sold and what is owned, as the files hold it.
+TEST_F(ArcadeVisitTest, AVisitSellsAFullBackpackAndBuysACosmetic) {
+    game::SaveArcade record;
+    record.ToolsOpen = std::vector<game::BlackSmitDataSave::ToolsTypeEnum>{game::BlackSmitDataSave::ToolsTypeEnum::AXE};
+    record.Wood = 200; // the backpack's capacity at its first level
+    ASSERT_EQ(game::ProgressFile::write(game::ProgressFile::arcadePath(data.path()), record), "");
+    game::Save start;
+    start.money = 3000;
+    ASSERT_EQ(game::ProgressFile::write(game::ProgressFile::savePath(data.path()), start), "");
+    game::Save asPlayed = start; // the first hat and rifle, as the levels mend the record
+    static_cast<void>(asPlayed.repair(false));
+    const int ownedAtStart = app::ArcadeShopping::cosmeticsOwned(asPlayed);
+    const VisitRun run = play({"--data-dir", data.path().string(), "--levels", "3", "--arcade-every", "1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_GE(run.visits.size(), 2u) << run.err;
+    int sold = 0;
+    for (const auto& visit : run.visits) {
+        EXPECT_EQ(visit.at("result"), "back");
+        sold += std::stoi(visit.at("sold"));
+    }
+    EXPECT_GT(sold, 0) << "the wagon's window took some of the wood";
+    // Faces are sold only in the shops, and the visit's shop takes the next face first.
+    const game::Save file = main();
+    EXPECT_TRUE(file.openSkinFace && (*file.openSkinFace)[0]) << "the first face was bought in the arcade";
+    const auto& last = run.visits.back();
+    EXPECT_GT(std::stoi(last.at("cosmetics")), ownedAtStart);
+    EXPECT_LE(std::stoi(last.at("cosmetics")), app::ArcadeShopping::cosmeticsOwned(file)) << "as the file held it";
+    EXPECT_LE(std::stoi(last.at("carried")), 200);
 }
 
 } // namespace

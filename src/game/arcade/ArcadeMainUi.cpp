@@ -48,6 +48,7 @@ void ArcadeMainUi::Start() {
             _backPackBtn = engine::Ref<engine::Button>(parent->gameObject().getComponent<engine::Button>());
         }
     }
+    findShopControls();
     SetResursCountUi(true);
     CheckOpenFight();
     if (!StaticSetting::runTime().DevMenuEnable) {
@@ -82,6 +83,7 @@ void ArcadeMainUi::SetResursCountUi(bool needShowMoneyUi) {
     if (engine::Button* button = _backPackBtn.get()) {
         button->setInteractable(load > 0);
     }
+    CheckAtemptShop();
 }
 
 void ArcadeMainUi::SetOnlyMainMoney() {
@@ -170,7 +172,12 @@ void ArcadeMainUi::describe(engine::ComponentDescriptor& d) {
         .field("_fightBtn", &ArcadeMainUi::_fightBtn)
         .field("_arcadeHelper", &ArcadeMainUi::_arcadeHelper)
         .field("_contractCaption", &ArcadeMainUi::_contractCaption)
-        .method("HideHelperArcade", &ArcadeMainUi::HideHelperArcade);
+        .field("_sellResursWindows", &ArcadeMainUi::_sellResursWindows)
+        .field("_shop", &ArcadeMainUi::_shop)
+        .method("HideHelperArcade", &ArcadeMainUi::HideHelperArcade)
+        .method("ShowSellBackPack", &ArcadeMainUi::ShowSellBackPack)
+        .method("openShop", &ArcadeMainUi::openShop)
+        .method("closeShop", &ArcadeMainUi::closeShop);
     describeStationWindows(d);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
@@ -58,6 +59,13 @@ public:
     void HideUpdateUiBtn();
     // Reopens the info window of the last station shown.
     void UpgradeBuildAdsComplited();
+    // The wagon's sell window and the cosmetic shop (ArcadeMainUiTrade.cpp).
+    void ShowSellBackPack();
+    [[nodiscard]] bool SellWindowIsOpen() const;
+    void openShop();
+    void closeShop();
+    // The shop button's mark: a face can be bought.
+    void CheckAtemptShop();
 
     static void describe(engine::ComponentDescriptor& descriptor);
 
@@ -75,6 +83,8 @@ public:
     std::string _contractCaption = "CONTRACT";
     engine::Ref<engine::GameObject> _updataBuildUi;
     engine::Ref<engine::GameObject> _updataBuildInfoUi;
+    engine::Ref<engine::GameObject> _sellResursWindows;
+    engine::Ref<engine::GameObject> _shop;
 
 private:
     engine::Routine hideBanner();
@@ -83,6 +93,7 @@ private:
     [[nodiscard]] bool fingerOnRockUpgrade(bool onlyOpen) const;
     void showPopup();
     static void describeStationWindows(engine::ComponentDescriptor& descriptor);
+    void findShopControls();
 
     engine::Ref<ArcadeGameController> _gc;
     engine::Ref<QuestController> _questContr;
@@ -91,6 +102,10 @@ private:
     engine::Ref<engine::Component> _lastBuild; // the last station shown, an IUpgradeBuild
     engine::RoutineHandle _hidePopup;
     engine::RoutineHandle _hideInfo;
+    engine::Ref<engine::GameObject> _shopBtn;
+    engine::Ref<engine::GameObject> _attempShot;
+    engine::Ref<engine::Button> _closeBtn;
+    engine::Connection _shopCloseHandler; // the pending switch-off at the end of the close fade
     bool _helperDisable = false;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/arcade/ArcadeGameController.h"
+#include "game/arcade/ArcadeMainUi.h"
 #include "game/arcade/HeroControllerArcade.h"
 #include "game/arcade/VagonSale.h"
 
@@ -34,12 +35,21 @@ void VagonSaleCollider::OnTriggerStay(engine::Collider& other) {
     if (hero == nullptr || gc == nullptr || vagon == nullptr || !hero->CanSpendResurs()) {
         return;
     }
+    ArcadeMainUi* hud = ArcadeMainUi::Instanse.get();
+    if (hud != nullptr && hud->SellWindowIsOpen()) {
+        vagon->StopAnim();
+        return;
+    }
     if (gc->HaveOnlyArcadeMoneyResurs()) {
         vagon->SellArcadeMoney(*hero);
         return;
     }
     if (gc->CanShowSellWindows()) {
         vagon->StopAnim();
+        if (!_sellWindowsIsOpen && hud != nullptr) {
+            _sellWindowsIsOpen = true;
+            hud->ShowSellBackPack();
+        }
     }
 }
 
@@ -47,6 +57,7 @@ void VagonSaleCollider::OnTriggerExit(engine::Collider& other) {
     if (!other.compareTag("Hero")) {
         return;
     }
+    _sellWindowsIsOpen = false;
     if (VagonSale* vagon = _vagon.get()) {
         vagon->StopAnim();
     }

@@ -14,7 +14,8 @@ class HeroControllerArcade;
 class VagonSale;
 
 // The wagon's zone: while the hero stands in it holding only arcade money (besides money and coins), one unit is
-// exchanged per physics step. Holding anything else sellable stops the wagon; the sell window takes over there.
+// exchanged per physics step. Holding anything else sellable stops the wagon and opens the sell window, once per
+// stay. While that window is open the wagon exchanges nothing: the window's rows are selling the same ledger.
 class VagonSaleCollider final : public engine::Component {
 public:
     void Start() override;
@@ -27,6 +28,7 @@ private:
     engine::Ref<VagonSale> _vagon;
     engine::Ref<HeroControllerArcade> _hero;
     engine::Ref<ArcadeGameController> _gc;
+    bool _sellWindowsIsOpen = false; // opened during this stay
 };
 
 } // namespace game

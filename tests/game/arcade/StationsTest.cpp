@@ -171,11 +171,13 @@ TEST_F(StationsTest, WagonExchangesArcadeMoney) {
     EXPECT_EQ(ledger(Kind::mainMoney), 300 + 10 * *price);
     walkAway();
 
-    // With a wood in the backpack nothing is exchanged.
+    // With a wood in the backpack nothing is exchanged: the sell window opens instead.
     controller().SetResurse(Kind::arcadeMoney, 4, true);
     controller().SetResurse(Kind::wood, 1, true);
     standAt("builds/Vagon/Zone", 1.0f);
     EXPECT_EQ(ledger(Kind::arcadeMoney), 4);
+    ASSERT_TRUE(engine::ui::click("UI/Canvas/SellWindow/Button_close"));
+    engine->runFrames(20);
     leave();
     EXPECT_EQ(readMain().money, 300 + 10 * *price);
 }

@@ -1,0 +1,92 @@
+#include "game/arcade/ArcadeUIShopChar.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/arcade/ArcadeGameController.h"
+#include "game/arcade/ArcadeUIShopFace.h"
+#include "game/ui/ShopPreview.h"
+
+namespace game {
+namespace {
+
+bool ownedIn(const std::vector<bool>& owned, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < owned.size() && owned[static_cast<std::size_t>(index)];
+}
+
+template <class T> const T* at(const std::vector<T>& list, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? &list[static_cast<std::size_t>(index)]
+                                                                       : nullptr;
+}
+
+} // namespace
+
+void ArcadeUIShopChar::Awake() {
+    _gc = ArcadeGameController::Instance;
+}
+
+int ArcadeUIShopChar::money() const {
+    const ArcadeGameController* controller = _gc.get();
+    return controller != nullptr ? controller->GetResurse(ResursTypeEnum::mainMoney) : 0;
+}
+
+bool ArcadeUIShopChar::owns(int id) const {
+    ArcadeGameController* controller = _gc.get();
+    if (controller == nullptr) {
+        return false;
+    }
+    return id < kFirstThirdPageId ? ownedIn(controller->OpenSkinPers(), id)
+                                  : ownedIn(controller->OpenSkinPersThreeSlot(), id - kFirstThirdPageId);
+}
+
+int ArcadeUIShopChar::selected() const {
+    const ArcadeGameController* controller = _gc.get();
+    return controller != nullptr ? controller->CurrSkinPers() : -1;
+}
+
+void ArcadeUIShopChar::pay(int price) {
+    if (ArcadeGameController* controller = _gc.get()) {
+        controller->SpendResurse(ResursTypeEnum::mainMoney, price, true, false);
+    }
+}
+
+void ArcadeUIShopChar::grant(int id) {
+    if (ArcadeGameController* controller = _gc.get()) {
+        controller->setSkinPers(id);
+    }
+}
+
+void ArcadeUIShopChar::select(int id) {
+    if (ArcadeGameController* controller = _gc.get()) {
+        controller->SwichSkinPers(id);
+    }
+}
+
+bool ArcadeUIShopChar::faceAffordable() const {
+    return ArcadeUIShopFace::CanBay();
+}
+
+void ArcadeUIShopChar::redrawPreview() {
+    const ArcadeGameController* controller = _gc.get();
+    if (controller == nullptr) {
+        return;
+    }
+    const int skin = controller->CurrSkinPers();
+    if (const engine::PrefabRef* hat = at(controller->allHeroHadMaterial, skin)) {
+        shop_preview::replaceFirstChild(hatConteyner.get(), hat->empty() ? nullptr : hat->get(), false);
+    }
+    if (const std::string* cloth = at(controller->allHeroCloathText, skin)) {
+        shop_preview::dressCloth(clothMesh.get(), *cloth);
+    }
+    if (const engine::PrefabRef* rifle = at(controller->allHeroRiffle, controller->CurrSkinRiffle())) {
+        shop_preview::replaceFirstChild(riffleConteyner.get(), rifle->empty() ? nullptr : rifle->get(), false);
+    }
+}
+
+void ArcadeUIShopChar::describe(engine::ComponentDescriptor& descriptor) {
+    describeTab(descriptor);
+    descriptor.field("hatConteyner", &ArcadeUIShopChar::hatConteyner).field("clothMesh", &ArcadeUIShopChar::clothMesh);
+}
+
+REGISTER_COMPONENT(ArcadeUIShopChar);
+
+} // namespace game
