@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ArcadeLootAndUpgrades.h"
 #include "engine/Ref.h"
 
 #include <glm/glm.hpp>
@@ -24,6 +25,7 @@ namespace app {
 // only to decide where to walk.
 // Between them it walks to the trading zones (the wagon with arcade money when the quest asks for a sale, a tool stand
 // it can pay, a station or a pack with units, the sawmill) and now and then taps the rewarded resource button.
+// It claims the loot window first and buys hero upgrades with money to spare (ArcadeLootAndUpgrades).
 //
 // act() before every Engine::step(): true when it took the frame (the level autopilot then stays still).
 // afterFrame() after it: the line of a visit that ended with this frame.
@@ -72,6 +74,7 @@ private:
     int visits_ = 0;
     bool wanted_ = false;
     bool stuck_ = false;
+    ArcadeLootAndUpgrades lootAndUpgrades_;
     Phase phase_ = Phase::Playing;
     double phaseStart_ = 0.0;
     double arcadeStart_ = 0.0;
