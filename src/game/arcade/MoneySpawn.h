@@ -50,8 +50,6 @@ public:
     void SpawnMoney(engine::Transform& startPoint, engine::Transform& endPoint, int count, int cost,
                     engine::Text* moneyTextUi);
 
-    [[nodiscard]] const std::vector<Money>& Coins() const noexcept { return moneyList; }
-
     static void describe(engine::ComponentDescriptor& descriptor);
 
     float speed = 0.0f;
