@@ -140,6 +140,10 @@ bool ArcadeVisit::act() {
         if (controller == nullptr) {
             return true;
         }
+        if (lootAndUpgrades_.claimLoot(engine::Time::timeAsDouble())) {
+            lift();
+            return true;
+        }
         // A quest's reward waits on its panel: take it, as a player taps it.
         if (const engine::GameObject* reward = engine::ui::findByPath(kRewardButton);
             reward != nullptr && reward->activeInHierarchy()) {
@@ -422,6 +426,14 @@ void ArcadeVisit::walk(game::ArcadeGameController& controller) {
         steer(*site, 0.8f);
         return;
     }
+    if (lootAndUpgrades_.tapUpgrade(controller)) {
+        lift();
+        return;
+    }
+    if (const std::optional<glm::vec2> zone = lootAndUpgrades_.zoneToWalk(controller)) {
+        steer(*zone, 0.5f); // the window opens once the hero stands in the zone
+        return;
+    }
     std::optional<glm::vec2> goal = tradeSpot(controller, here, wanted);
     float reach = kZoneReach;
     // Items on the ground first, while there is room for them (money always fits).
@@ -528,6 +540,7 @@ std::optional<std::string> ArcadeVisit::afterFrame() {
             std::error_code ec;
             const auto size = std::filesystem::file_size(dataFolder_ / sdk::LocalAnalytics::FileName, ec);
             analyticsStart_ = ec ? 0 : size;
+            lootAndUpgrades_.startVisit(dataFolder_);
             return std::nullopt;
         }
         break;
@@ -601,7 +614,7 @@ std::string ArcadeVisit::visitLine(const std::string& result) const {
            " money=" + std::to_string(main.money) + " weapon=" + std::to_string(level(game::UpgrateType::Weapon)) +
            " backpack=" + std::to_string(level(game::UpgrateType::BackPack)) +
            " speed=" + std::to_string(level(game::UpgrateType::Speed)) +
-           " tools=" + std::to_string(level(game::UpgrateType::Tools)) +
+           " tools=" + std::to_string(level(game::UpgrateType::Tools)) + lootAndUpgrades_.fields(arcade) +
            " ads=" + std::to_string(adsWatchedSinceStart()) +
            " axe=" + (owns(game::BlackSmitDataSave::ToolsTypeEnum::AXE) ? "1" : "0") +
            " pick=" + (owns(game::BlackSmitDataSave::ToolsTypeEnum::PICK) ? "1" : "0") +

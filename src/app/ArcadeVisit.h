@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ArcadeShopping.h"
+#include "app/ArcadeLootAndUpgrades.h"
 #include "engine/Ref.h"
 #include "game/save/ResursTypeEnum.h"
 
@@ -36,6 +37,7 @@ namespace app {
 // buttons of the pop-up over the stations, the carts and the chest, and buys station levels through the pop-up's
 // upgrade button and the info window. At
 // the wagon it sells from the sell window, and once a visit it may buy a cosmetic in the shop (ArcadeShopping).
+// It claims the loot window first and buys hero upgrades with money to spare (ArcadeLootAndUpgrades).
 //
 // act() before every Engine::step(): true when it took the frame (the level autopilot then stays still).
 // afterFrame() after it: the line of a visit that ended with this frame.
@@ -102,6 +104,7 @@ private:
     int visits_ = 0;
     bool wanted_ = false;
     bool stuck_ = false;
+    ArcadeLootAndUpgrades lootAndUpgrades_;
     Phase phase_ = Phase::Playing;
     double phaseStart_ = 0.0;
     double arcadeStart_ = 0.0;

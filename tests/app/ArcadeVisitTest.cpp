@@ -206,4 +206,42 @@ TEST_F(ArcadeVisitTest, VisitsPlayTheChainOnUnderEveryAdNetwork) {
     }
 }
 
+// Wins parked between visits are claimed in the loot window, every second window after the ad (which pays three
+// times over); with money to spare the visit walks into the upgrade zone and buys. The lines read back from the
+// files.
+TEST_F(ArcadeVisitTest, ClaimsTheLootAndBuysUpgrades) {
+    const VisitRun run =
+        play({"--data-dir", data.path().string(), "--levels", "8", "--arcade-every", "2", "--ads", "fill"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_GE(run.visits.size(), 3u) << run.err;
+    EXPECT_EQ(run.visits[0].at("loot"), "none") << "the first visit pays what is parked without a window";
+    EXPECT_EQ(run.visits[1].at("loot"), "plain");
+    EXPECT_EQ(run.visits[2].at("loot"), "x3");
+    int bought = 0;
+    for (const auto& visit : run.visits) {
+        EXPECT_EQ(visit.at("result"), "back");
+        bought += std::stoi(visit.at("upgrades"));
+    }
+    EXPECT_GT(bought, 0);
+    const game::SaveArcade file = arcade();
+    // Only the wins after the last visit are parked: each visit claimed what had waited for it.
+    EXPECT_LE(file.CountWinLevelmain, 2);
+    ASSERT_EQ(file.SaveResursToWin->size(), 3u);
+    EXPECT_EQ((*file.SaveResursToWin)[1]->Val, 50 * file.CountWinLevelmain);
+    int levels = 0;
+    for (const auto& upgrade : *file.HeroUpgrade) {
+        levels += upgrade->Level;
+    }
+    EXPECT_EQ(levels - 4, bought);
+    const auto& last = run.visits.back();
+    EXPECT_EQ(last.at("speed"), std::to_string([&file] {
+                  for (const auto& upgrade : *file.HeroUpgrade) {
+                      if (upgrade->Type == game::UpgrateType::Speed) {
+                          return upgrade->Level;
+                      }
+                  }
+                  return 0;
+              }()));
+}
+
 } // namespace

@@ -202,23 +202,30 @@ void ArcadeGameController::CheckFirstLoad() {
 
     if (_save.SaveResursToWin && !_save.SaveResursToWin->empty() && _save.SaveResursToWin->front() &&
         _save.SaveResursToWin->front()->Val > 0) {
-        // A list cut short in the file pays what it holds.
-        const std::size_t count = std::min<std::size_t>(_save.SaveResursToWin->size(), 3);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::shared_ptr<ResursDataSave>& parked = (*_save.SaveResursToWin)[i];
-            if (!parked) {
-                continue;
-            }
-            if (ResursData* target = entry(parked->Type)) {
-                target->AddValue(parked->Val);
-            }
-            parked->Val = 0;
-        }
-        _save.CountWinLevelmain = 0;
+        PayOutParkedRewards();
     }
     _firstLoadArcade = false;
     _save.FirstLoad = false;
     Save();
+}
+
+void ArcadeGameController::PayOutParkedRewards() {
+    if (!_save.SaveResursToWin) {
+        return;
+    }
+    // A list cut short in the file pays what it holds.
+    const std::size_t count = std::min<std::size_t>(_save.SaveResursToWin->size(), 3);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::shared_ptr<ResursDataSave>& parked = (*_save.SaveResursToWin)[i];
+        if (!parked) {
+            continue;
+        }
+        if (ResursData* target = entry(parked->Type)) {
+            target->AddValue(parked->Val);
+        }
+        parked->Val = 0;
+    }
+    _save.CountWinLevelmain = 0;
 }
 
 void ArcadeGameController::Save() {
@@ -727,6 +734,7 @@ void ArcadeGameController::HeroUpgradeComplite(HeroUpgradeData& data) {
         hero->UpdataParamsHero();
     }
     SetMaxCapacity();
+    refreshHud(true);
     Save();
 }
 

@@ -58,6 +58,9 @@ public:
     void LoadDataMain();
     // The first visit: money rule and parked-reward pay-out, once for the life of the file.
     void CheckFirstLoad();
+    // Adds what won levels parked (the first three entries, or fewer when the file holds fewer) to the ledger and
+    // zeroes them and the count of parked wins; the caller saves.
+    void PayOutParkedRewards();
     // Every building refreshes its entry, then the arcade file and the main file are written, so the two files
     // and the buildings always agree as of the last write.
     void Save();

@@ -8,6 +8,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/arcade/ArcadeGameController.h"
+#include "game/arcade/HeroControllerArcade.h"
+#include "game/arcade/HeroUpgradeWindowsUI.h"
+#include "game/arcade/MoneySpawn.h"
 #include "game/arcade/QuestController.h"
 #include "game/level/StaticSetting.h"
 #include "game/save/BuildSave.h"
@@ -43,6 +46,7 @@ void ArcadeMainUi::Awake() {
 void ArcadeMainUi::Start() {
     _gc = ArcadeGameController::Instance;
     _questContr = QuestController::Instance;
+    _moneySpawn = MoneySpawn::Instance;
     if (const engine::Text* capacity = _backPackCapacityText.get()) {
         if (engine::Transform* parent = capacity->transform().parent()) {
             _backPackBtn = engine::Ref<engine::Button>(parent->gameObject().getComponent<engine::Button>());
@@ -159,6 +163,41 @@ void ArcadeMainUi::HideHelperArcade() {
     }
 }
 
+bool ArcadeMainUi::ShowBtnUpgradeHero() {
+    HeroUpgradeWindowsUI* window = _heroUpdateWindows.get();
+    if (locked() || window == nullptr) {
+        return false;
+    }
+    if (HeroControllerArcade* hero = HeroControllerArcade::instance.get()) {
+        hero->StopHero();
+    }
+    window->Open();
+    return true;
+}
+
+void ArcadeMainUi::HideUpgradeHeroUi() {
+    if (HeroUpgradeWindowsUI* window = _heroUpdateWindows.get()) {
+        window->Hide();
+    }
+    if (ArcadeGameController* controller = ArcadeGameController::Instance.get()) {
+        controller->TryShowAdsInterstitial();
+    }
+}
+
+void ArcadeMainUi::ShowMoneyEffect(engine::Transform& start, int count, int cost) {
+    MoneySpawn* spawner = _moneySpawn ? _moneySpawn.get() : MoneySpawn::Instance.get();
+    engine::Text* money = _moneyText.get();
+    engine::Transform* end = nullptr;
+    if (money != nullptr && money->transform().parent() != nullptr) {
+        end = money->transform().parent()->find("Image_end");
+    }
+    if (spawner == nullptr || end == nullptr) {
+        SetOnlyMainMoney(); // no flight to carry the money: the counter shows it at once
+        return;
+    }
+    spawner->SpawnMoney(start, *end, count, cost, money);
+}
+
 void ArcadeMainUi::describe(engine::ComponentDescriptor& d) {
     d.field("_woodText", &ArcadeMainUi::_woodText)
         .field("_rockText", &ArcadeMainUi::_rockText)
@@ -169,6 +208,7 @@ void ArcadeMainUi::describe(engine::ComponentDescriptor& d) {
         .field("_backPackCapacityText", &ArcadeMainUi::_backPackCapacityText)
         .field("_toContractBtn", &ArcadeMainUi::_toContractBtn)
         .field("_infoIsFullBack", &ArcadeMainUi::_infoIsFullBack)
+        .field("_heroUpdateWindows", &ArcadeMainUi::_heroUpdateWindows)
         .field("_fightBtn", &ArcadeMainUi::_fightBtn)
         .field("_arcadeHelper", &ArcadeMainUi::_arcadeHelper)
         .field("_contractCaption", &ArcadeMainUi::_contractCaption)

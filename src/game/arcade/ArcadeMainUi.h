@@ -21,6 +21,8 @@ namespace game {
 class ArcadeGameController;
 class IFreeResursBtn;
 class IUpgradeBuild;
+class HeroUpgradeWindowsUI;
+class MoneySpawn;
 class QuestController;
 
 // The arcade scene's screen overlay: resource counters and the backpack load, the contract and fight buttons, the
@@ -35,6 +37,12 @@ public:
 
     void SetResursCountUi(bool needShowMoneyUi);
     void SetOnlyMainMoney();
+    // Stops the hero and opens the hero upgrade window (false when the UI-click lock refused it); closing it
+    // tries the arcade interstitial.
+    bool ShowBtnUpgradeHero();
+    void HideUpgradeHeroUi();
+    // Coins fly from start to the money counter, carrying cost between them; the counter ends on the ledger.
+    void ShowMoneyEffect(engine::Transform& start, int count, int cost);
     // The fight button shows once the sheriff's office is built.
     void CheckOpenFight();
     void ShowBtnContract();
@@ -76,6 +84,7 @@ public:
     engine::Ref<engine::Text> _moneyCoinText;
     engine::Ref<engine::Text> _moneyText;
     engine::Ref<engine::Text> _backPackCapacityText;
+    engine::Ref<HeroUpgradeWindowsUI> _heroUpdateWindows;
     engine::Ref<engine::GameObject> _toContractBtn;
     engine::Ref<engine::GameObject> _infoIsFullBack;
     engine::Ref<engine::GameObject> _fightBtn;
@@ -96,6 +105,7 @@ private:
     void findShopControls();
 
     engine::Ref<ArcadeGameController> _gc;
+    engine::Ref<MoneySpawn> _moneySpawn;
     engine::Ref<QuestController> _questContr;
     engine::Ref<engine::Button> _backPackBtn;
     engine::Ref<engine::CanvasGroup> _canvasGroupBuildInfo;

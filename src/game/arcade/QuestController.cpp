@@ -472,12 +472,20 @@ void QuestController::RewardTaking() {
     }
     quest->isRewardTaked = true;
     play("sound/Arcade_sounds/Get_coins");
+    ArcadeMainUi* hud = ArcadeMainUi::Instanse.get();
+    engine::GameObject* rewardPanel = _rewardObj.get();
+    engine::Transform* coinsFrom = rewardPanel != nullptr ? rewardPanel->transform().find("Icon") : nullptr;
+    // Money flies to its counter in coins, which end on the ledger's count; other kinds show at once.
+    const bool coins =
+        hud != nullptr && coinsFrom != nullptr && quest->Reward && quest->Reward->Type == ResursTypeEnum::mainMoney;
+    if (coins) {
+        hud->ShowMoneyEffect(*coinsFrom, 5, quest->Reward->Val);
+    }
     if (ArcadeGameController* controller = _gc.get(); controller != nullptr && quest->Reward) {
         controller->SetResurse(quest->Reward->Type, quest->Reward->Val, false);
     }
-    // No coin flight carries the money to its counter here, so the counters are redrawn at once.
-    if (ArcadeMainUi* hud = ArcadeMainUi::Instanse.get()) {
-        hud->SetResursCountUi(true);
+    if (hud != nullptr) {
+        hud->SetResursCountUi(!coins);
     }
     setActive(_rewardObj, false);
     if (engine::Animator* animator = _anim.get()) {

@@ -173,8 +173,9 @@ TEST_F(ArcadeTownTest, FirstVisitBuildsTheSheriffsOfficeAndTakesItsReward) {
 
     ASSERT_TRUE(engine::ui::click("UI/Canvas/Quest/Revard/Image"));
     EXPECT_EQ(controller.GetResurse(ResursTypeEnum::mainMoney), 110);
-    EXPECT_EQ(textAt("UI/Canvas/Res_money/Text"), "110");
+    EXPECT_EQ(textAt("UI/Canvas/Res_money/Text"), "10") << "the reward flies to the counter in coins";
     engine->runSeconds(1.9f);
+    EXPECT_EQ(textAt("UI/Canvas/Res_money/Text"), "110");
     EXPECT_FALSE(shown("UI/Canvas/Quest/Quests")) << "nothing is selected while the unlocks wait";
     engine->runSeconds(0.2f);
     EXPECT_TRUE(shown("UI/Canvas/Quest/Quests"));
