@@ -389,6 +389,7 @@ void Engine::applyDestroys() {
         return;
     }
     std::vector<Object*> doomed;
+    std::vector<const Component*> leavingPhases; // doomed components that sit in the phase lists
     // OnDestroy may destroy more; those are applied in the same pass.
     for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
         std::vector<ObjectId> batch;
@@ -435,11 +436,22 @@ void Engine::applyDestroys() {
                 routines_.stopOwnedBy(component->id());
             }
             doomed.push_back(component);
+            if (component->inUpdateList_) {
+                leavingPhases.push_back(component);
+            }
         }
     }
 
-    for (std::vector<Component*>* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
-        std::erase_if(*list, [](const Component* c) { return c->destroyed_; });
+    // The phase lists are long and their components spread over memory: they are matched against the few that
+    // leave by address rather than read one by one.
+    if (!leavingPhases.empty()) {
+        std::sort(leavingPhases.begin(), leavingPhases.end());
+        const auto leaves = [&leavingPhases](const Component* c) {
+            return std::binary_search(leavingPhases.begin(), leavingPhases.end(), c);
+        };
+        for (std::vector<Component*>* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+            std::erase_if(*list, leaves);
+        }
     }
     std::erase_if(newComponents_, [](const Component* c) { return c->destroyed_; });
     std::vector<GameObject*> owners;
