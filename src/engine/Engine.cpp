@@ -455,8 +455,10 @@ void Engine::applyDestroys() {
     }
     std::erase_if(newComponents_, [](const Component* c) { return c->destroyed_; });
     std::vector<GameObject*> owners;
+    std::vector<const GameObject*> goneObjects;
     for (Object* object : doomed) {
         if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+            goneObjects.push_back(gameObject);
             Transform* parent = gameObject->transform().parent();
             if (parent != nullptr && !parent->gameObject().destroyed_) {
                 parent->detachChild(gameObject->transform());
@@ -473,8 +475,13 @@ void Engine::applyDestroys() {
     for (GameObject* owner : owners) {
         std::erase_if(owner->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     }
+    if (goneObjects.empty()) {
+        return;
+    }
+    // Freed in creation order, found by address: the live objects around them are not read.
+    std::sort(goneObjects.begin(), goneObjects.end());
     for (auto& object : objects_) {
-        if (object && object->destroyed_) {
+        if (object && std::binary_search(goneObjects.begin(), goneObjects.end(), object.get())) {
             object.reset();
         }
     }
