@@ -206,12 +206,17 @@ void RoutineRunner::resumeFramePhase() {
             continue;
         }
         bool ready = false;
-        try {
-            ready = due(entry, frame, clock.time, clock.unscaledTime);
-        } catch (const std::exception& error) {
-            Log::error("routine wait condition failed: ", error.what());
-            finish(i);
-            continue;
+        if (entry.wait == WaitKind::GameTime) {
+            // Most routines sit on a timed wait: decided here, without a call per routine.
+            ready = entry.suspendFrame < frame && clock.time + kTimeSlack >= entry.until;
+        } else {
+            try {
+                ready = due(entry, frame, clock.time, clock.unscaledTime);
+            } catch (const std::exception& error) {
+                Log::error("routine wait condition failed: ", error.what());
+                finish(i);
+                continue;
+            }
         }
         if (ready) {
             resume(i);
