@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ComponentClass.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -84,12 +85,14 @@ private:
     friend class GameObject;
     friend class ContentLoader;
     friend class ComponentIndex;
+    friend class ComponentClass;
 
     static constexpr std::uint8_t kSkipUpdate = 1;
     static constexpr std::uint8_t kSkipFixedUpdate = 2;
     static constexpr std::uint8_t kSkipLateUpdate = 4;
 
     GameObject* owner_ = nullptr;
+    ComponentClass* class_ = nullptr; // set when attached
     const ComponentDescriptor* descriptor_ = nullptr;
     std::uint64_t sequence_ = 0; // creation order
     int order_ = 0;
@@ -102,6 +105,10 @@ private:
     bool startQueued_ = false;
     bool inUpdateList_ = false;
 };
+
+inline ComponentClass& ComponentClass::classOf(const Component& component) noexcept {
+    return *component.class_;
+}
 
 } // namespace engine
 

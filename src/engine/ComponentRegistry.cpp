@@ -37,6 +37,7 @@ ComponentDescriptor& ComponentRegistry::addDescriptor(std::string name, std::typ
             descriptor->fields_.clear();
             descriptor->methods_.clear();
             descriptor->order_ = 0;
+            rebuildNames();
             return *descriptor;
         }
     }
@@ -46,16 +47,20 @@ ComponentDescriptor& ComponentRegistry::addDescriptor(std::string name, std::typ
         }
     }
     descriptors_.push_back(std::make_unique<ComponentDescriptor>(std::move(name), type));
+    byName_[descriptors_.back()->name()] = descriptors_.back().get();
     return *descriptors_.back();
 }
 
-const ComponentDescriptor* ComponentRegistry::find(std::string_view name) const noexcept {
-    for (auto it = descriptors_.rbegin(); it != descriptors_.rend(); ++it) {
-        if ((*it)->name() == name) {
-            return it->get();
-        }
+void ComponentRegistry::rebuildNames() {
+    byName_.clear();
+    for (const auto& descriptor : descriptors_) {
+        byName_[descriptor->name()] = descriptor.get();
     }
-    return nullptr;
+}
+
+const ComponentDescriptor* ComponentRegistry::find(std::string_view name) const noexcept {
+    const auto found = byName_.find(name);
+    return found != byName_.end() ? found->second : nullptr;
 }
 
 const ComponentDescriptor* ComponentRegistry::find(std::type_index type) const noexcept {

@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -146,7 +147,9 @@ public:
 private:
     ComponentRegistry() = default;
     ComponentDescriptor& addDescriptor(std::string name, std::type_index type);
+    void rebuildNames();
     std::vector<std::unique_ptr<ComponentDescriptor>> descriptors_;
+    std::map<std::string, ComponentDescriptor*, std::less<>> byName_; // the latest registered under each name
 };
 
 template <class T> class ComponentRegistrar {

@@ -90,6 +90,7 @@ Engine::~Engine() {
     applyDestroys();
     routines_.stopAll();
     invocations_.clear();
+    systemsByType_.clear();
     systems_.clear();
     objects_.clear();
     currentEngine = nullptr;
@@ -113,6 +114,17 @@ void Engine::setApplicationPaused(bool paused) {
         }
     }
     forEachSystem([&](EngineSystem& system) { system.applicationPaused(paused); });
+}
+
+void Engine::rememberSystem(std::size_t slot, void* system) const noexcept {
+    try {
+        if (slot >= systemsByType_.size()) {
+            systemsByType_.resize(slot + 1, nullptr);
+        }
+        systemsByType_[slot] = system;
+    } catch (...) {
+        // Out of memory: the next search looks again.
+    }
 }
 
 Engine& Engine::current() noexcept {
@@ -222,6 +234,7 @@ GameObject& Engine::newObject(std::string name, int scene, bool building) {
     result.building_ = building;
     auto transform = std::make_unique<Transform>();
     transform->owner_ = &result;
+    transform->class_ = &ComponentClass::of(typeid(Transform));
     transform->sequence_ = nextSequence_++;
     transform->awoken_ = true;
     result.transform_ = transform.get();
@@ -244,15 +257,16 @@ void Engine::mergeNewComponents() {
     auto byOrder = [](const Component* a, const Component* b) {
         return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
     };
-    const std::size_t middle = updateList_.size();
+    std::stable_sort(newComponents_.begin(), newComponents_.end(), byOrder);
+    for (std::vector<Component*>* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+        const std::size_t middle = list->size();
+        list->insert(list->end(), newComponents_.begin(), newComponents_.end());
+        std::inplace_merge(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(middle), list->end(), byOrder);
+    }
     for (Component* component : newComponents_) {
         component->inUpdateList_ = true;
-        updateList_.push_back(component);
     }
     newComponents_.clear();
-    std::stable_sort(updateList_.begin() + static_cast<std::ptrdiff_t>(middle), updateList_.end(), byOrder);
-    std::inplace_merge(updateList_.begin(), updateList_.begin() + static_cast<std::ptrdiff_t>(middle),
-                       updateList_.end(), byOrder);
 }
 
 void Engine::enableComponent(Component& component) {
@@ -375,6 +389,7 @@ void Engine::applyDestroys() {
         return;
     }
     std::vector<Object*> doomed;
+    std::vector<const Component*> leavingPhases; // doomed components that sit in the phase lists
     // OnDestroy may destroy more; those are applied in the same pass.
     for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
         std::vector<ObjectId> batch;
@@ -421,14 +436,29 @@ void Engine::applyDestroys() {
                 routines_.stopOwnedBy(component->id());
             }
             doomed.push_back(component);
+            if (component->inUpdateList_) {
+                leavingPhases.push_back(component);
+            }
         }
     }
 
-    std::erase_if(updateList_, [](const Component* c) { return c->destroyed_; });
+    // The phase lists are long and their components spread over memory: they are matched against the few that
+    // leave by address rather than read one by one.
+    if (!leavingPhases.empty()) {
+        std::sort(leavingPhases.begin(), leavingPhases.end());
+        const auto leaves = [&leavingPhases](const Component* c) {
+            return std::binary_search(leavingPhases.begin(), leavingPhases.end(), c);
+        };
+        for (std::vector<Component*>* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+            std::erase_if(*list, leaves);
+        }
+    }
     std::erase_if(newComponents_, [](const Component* c) { return c->destroyed_; });
     std::vector<GameObject*> owners;
+    std::vector<const GameObject*> goneObjects;
     for (Object* object : doomed) {
         if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+            goneObjects.push_back(gameObject);
             Transform* parent = gameObject->transform().parent();
             if (parent != nullptr && !parent->gameObject().destroyed_) {
                 parent->detachChild(gameObject->transform());
@@ -445,8 +475,13 @@ void Engine::applyDestroys() {
     for (GameObject* owner : owners) {
         std::erase_if(owner->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
     }
+    if (goneObjects.empty()) {
+        return;
+    }
+    // Freed in creation order, found by address: the live objects around them are not read.
+    std::sort(goneObjects.begin(), goneObjects.end());
     for (auto& object : objects_) {
-        if (object && object->destroyed_) {
+        if (object && std::binary_search(goneObjects.begin(), goneObjects.end(), object.get())) {
             object.reset();
         }
     }
@@ -527,6 +562,26 @@ void Engine::runStarts() {
     }
 }
 
+template <class Call>
+void Engine::runPhase(std::vector<Component*>& list, std::uint8_t skipBit, const char* hook, Call&& call) {
+    // The list only changes at the frame's start and end, never inside a phase.
+    bool leaving = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* component = list[i];
+        if ((component->skip_ & skipBit) != 0) {
+            leaving = true;
+            continue;
+        }
+        if (component->enabledCalled_ && component->started_) {
+            guarded(*component, hook, [&] { call(*component); });
+            leaving = leaving || (component->skip_ & skipBit) != 0;
+        }
+    }
+    if (leaving) {
+        std::erase_if(list, [skipBit](const Component* c) { return (c->skip_ & skipBit) != 0; });
+    }
+}
+
 void Engine::runFixedSteps() {
     auto& clock = detail::timeState();
     int steps = 0;
@@ -539,13 +594,8 @@ void Engine::runFixedSteps() {
         clock.fixedTime += clock.fixedDelta;
         clock.inFixedStep = true;
         const float dt = clock.fixedDelta;
-        for (std::size_t i = 0; i < updateList_.size(); ++i) {
-            Component* component = updateList_[i];
-            if (component->enabledCalled_ && component->started_ &&
-                (component->skip_ & Component::kSkipFixedUpdate) == 0) {
-                guarded(*component, "FixedUpdate", [&] { component->FixedUpdate(); });
-            }
-        }
+        runPhase(fixedUpdaters_, Component::kSkipFixedUpdate, "FixedUpdate",
+                 [](Component& component) { component.FixedUpdate(); });
         runHooks(physicsHooks_, dt);
         forEachSystem([&](EngineSystem& system) { system.physicsStep(dt); });
         clock.inFixedStep = false;
@@ -553,21 +603,12 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::runUpdates() {
-    for (std::size_t i = 0; i < updateList_.size(); ++i) {
-        Component* component = updateList_[i];
-        if (component->enabledCalled_ && component->started_ && (component->skip_ & Component::kSkipUpdate) == 0) {
-            guarded(*component, "Update", [&] { component->Update(); });
-        }
-    }
+    runPhase(updaters_, Component::kSkipUpdate, "Update", [](Component& component) { component.Update(); });
 }
 
 void Engine::runLateUpdates() {
-    for (std::size_t i = 0; i < updateList_.size(); ++i) {
-        Component* component = updateList_[i];
-        if (component->enabledCalled_ && component->started_ && (component->skip_ & Component::kSkipLateUpdate) == 0) {
-            guarded(*component, "LateUpdate", [&] { component->LateUpdate(); });
-        }
-    }
+    runPhase(lateUpdaters_, Component::kSkipLateUpdate, "LateUpdate",
+             [](Component& component) { component.LateUpdate(); });
 }
 
 void Engine::runInvocations() {

@@ -88,8 +88,14 @@ public:
         return result;
     }
     template <class T> [[nodiscard]] T* system() const noexcept {
+        // Systems stay until the engine goes, so a system once found is kept by its type's number.
+        const std::size_t slot = ComponentIndex::slot<T>();
+        if (slot < systemsByType_.size() && systemsByType_[slot] != nullptr) {
+            return static_cast<T*>(systemsByType_[slot]);
+        }
         for (const auto& system : systems_) {
             if (auto* match = dynamic_cast<T*>(system.get())) {
+                rememberSystem(slot, match);
                 return match;
             }
         }
@@ -110,6 +116,8 @@ public:
     }
 
 private:
+    void rememberSystem(std::size_t slot, void* system) const noexcept;
+
     friend class Component;
     friend class GameObject;
     friend class Transform;
@@ -170,6 +178,8 @@ private:
     template <class Fn> void forEachSystem(Fn&& fn);
     template <class Hooks, class... Args> void runHooks(Hooks& hooks, Args... args);
     void runStarts();
+    template <class Call>
+    void runPhase(std::vector<Component*>& list, std::uint8_t skipBit, const char* hook, Call&& call);
     void runFixedSteps();
     void runUpdates();
     void runLateUpdates();
@@ -190,13 +200,18 @@ private:
     Dispatcher dispatcher_;
     RoutineRunner routines_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    mutable std::vector<void*> systemsByType_; // a found system as its searched type, by ComponentIndex::slot
     std::deque<std::function<void(float)>> physicsHooks_;
     std::deque<Hook> inputHooks_;
     std::deque<Hook> tweenHooks_;
 
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order; null slots compacted after destroys
-    std::vector<Component*> updateList_;               // (execution order, creation order)
-    std::vector<Component*> newComponents_;            // joined to updateList_ at the next frame start
+    // Per phase, the components that may want its call, in (execution order, creation order); one whose class
+    // does not override the call leaves that phase's list after its first turn, so a phase costs what it calls.
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> newComponents_; // joined to the phase lists at the next frame start
     ComponentIndex componentIndex_;
     std::vector<ObjectId> startQueue_;
     std::vector<ObjectId> destroyQueue_;

@@ -64,7 +64,8 @@ void GameObject::attach(std::unique_ptr<Component> component, const std::type_in
     Engine& engine = Engine::current();
     Component& added = *component;
     added.owner_ = this;
-    added.descriptor_ = ComponentRegistry::instance().find(std::type_index(type));
+    added.class_ = &ComponentClass::of(type);
+    added.descriptor_ = added.class_->descriptor();
     added.order_ = added.descriptor_ != nullptr ? added.descriptor_->executionOrder() : 0;
     components_.push_back(std::move(component));
     engine.registerComponent(added);
@@ -171,46 +172,58 @@ bool GameObject::sendMessage(std::string_view method) {
     return !targets.empty();
 }
 
-GameObject* GameObject::find(std::string_view nameOrPath) {
-    Engine& engine = Engine::current();
-    const std::size_t slash = nameOrPath.find('/');
-    if (slash != std::string_view::npos) {
-        const std::string_view rootName = nameOrPath.substr(0, slash);
-        for (GameObject* object : engine.allObjects()) {
-            if (object->transform().parent() == nullptr && object->name() == rootName) {
-                if (Transform* found = object->transform().find(nameOrPath.substr(slash + 1))) {
-                    if (found->gameObject().activeInHierarchy()) {
-                        return &found->gameObject();
-                    }
-                }
-            }
-        }
-        return nullptr;
-    }
-    for (GameObject* object : engine.allObjects()) {
-        if (object->name() == nameOrPath && object->activeInHierarchy()) {
-            return object;
+namespace {
+// Every live object in creation order, read in place: a search by name or tag copies nothing.
+template <class Visit>
+GameObject* firstLiveObject(const std::vector<std::unique_ptr<GameObject>>& objects, Visit&& accepts) {
+    for (const auto& object : objects) {
+        if (object && object->isAlive() && accepts(*object)) {
+            return object.get();
         }
     }
     return nullptr;
 }
+} // namespace
+
+GameObject* GameObject::find(std::string_view nameOrPath) {
+    const auto& objects = Engine::current().objects_;
+    const std::size_t slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        const std::string_view rootName = nameOrPath.substr(0, slash);
+        const std::string_view rest = nameOrPath.substr(slash + 1);
+        GameObject* result = nullptr;
+        firstLiveObject(objects, [&](const GameObject& object) {
+            if (object.building_ || object.transform().parent() != nullptr || object.name() != rootName) {
+                return false;
+            }
+            const Transform* found = object.transform().find(rest);
+            if (found != nullptr && found->gameObject().activeInHierarchy()) {
+                result = &found->gameObject();
+                return true;
+            }
+            return false;
+        });
+        return result;
+    }
+    return firstLiveObject(objects, [&](const GameObject& object) {
+        return !object.building_ && object.name() == nameOrPath && object.activeInHierarchy();
+    });
+}
 
 GameObject* GameObject::findWithTag(std::string_view tag) {
-    for (GameObject* object : Engine::current().allObjects()) {
-        if (object->tag_ == tag && object->activeInHierarchy()) {
-            return object;
-        }
-    }
-    return nullptr;
+    return firstLiveObject(Engine::current().objects_, [&](const GameObject& object) {
+        return !object.building_ && object.tag_ == tag && object.activeInHierarchy();
+    });
 }
 
 std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> result;
-    for (GameObject* object : Engine::current().allObjects()) {
-        if (object->tag_ == tag && object->activeInHierarchy()) {
-            result.push_back(object);
+    firstLiveObject(Engine::current().objects_, [&](GameObject& object) {
+        if (!object.building_ && object.tag_ == tag && object.activeInHierarchy()) {
+            result.push_back(&object);
         }
-    }
+        return false;
+    });
     return result;
 }
 

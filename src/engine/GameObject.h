@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/ComponentClass.h"
 #include "engine/ComponentIndex.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
@@ -63,7 +64,7 @@ public:
     // Components whose destroy is pending (applied at the end of the frame) are still found.
     template <class T> [[nodiscard]] T* getComponent() const noexcept {
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr) {
+            if (auto* match = ComponentClass::cast<T>(*component); match != nullptr) {
                 return match;
             }
         }
@@ -72,7 +73,7 @@ public:
     template <class T> [[nodiscard]] std::vector<T*> getComponents() const {
         std::vector<T*> result;
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr) {
+            if (auto* match = ComponentClass::cast<T>(*component); match != nullptr) {
                 result.push_back(match);
             }
         }
@@ -107,7 +108,7 @@ public:
     void collectInChildren(Matcher match, bool includeInactive, std::vector<Component*>& out) const;
     [[nodiscard]] Component* findInParents(Matcher match) const;
     template <class T> static Component* matches(Component* component) {
-        return dynamic_cast<T*>(component) != nullptr ? component : nullptr;
+        return ComponentClass::cast<T>(*component) != nullptr ? component : nullptr;
     }
 
 private:
@@ -134,7 +135,7 @@ private:
         std::vector<T*> result;
         result.reserve(found.size());
         for (Component* component : found) {
-            result.push_back(dynamic_cast<T*>(component));
+            result.push_back(ComponentClass::cast<T>(*component));
         }
         return result;
     }

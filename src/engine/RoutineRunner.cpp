@@ -70,6 +70,7 @@ void RoutineRunner::resume(std::size_t index) {
     Routine::Handle root = entries_[index].root;
     const std::uint32_t id = entries_[index].id;
     entries_[index].running = true;
+    entries_[index].wait = WaitKind::None;
     root.promise().wait = WaitKind::None;
     ++depth_;
     root.promise().leaf.resume();
@@ -83,6 +84,12 @@ void RoutineRunner::resume(std::size_t index) {
     entry.running = false;
     if (root.done() || root.promise().failed || entry.stopRequested) {
         finish(index);
+    } else {
+        const Routine::promise_type& waiting = root.promise();
+        entry.wait = waiting.wait;
+        entry.suspendFrame = waiting.suspendFrame;
+        entry.until = waiting.until;
+        endOfFrameWaits_ = endOfFrameWaits_ || entry.wait == WaitKind::EndOfFrame;
     }
     if (--depth_ == 0 && dirty_) {
         compact();
@@ -165,19 +172,21 @@ std::size_t RoutineRunner::count() const noexcept {
         std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.root && !e.stopRequested; }));
 }
 
-bool RoutineRunner::due(const Routine::promise_type& promise, int frame, double time, double realTime) const {
-    if (promise.suspendFrame >= frame) {
+bool RoutineRunner::due(const Entry& entry, int frame, double time, double realTime) {
+    if (entry.suspendFrame >= frame) {
         return false;
     }
-    switch (promise.wait) {
+    switch (entry.wait) {
     case WaitKind::GameTime:
-        return time + kTimeSlack >= promise.until;
+        return time + kTimeSlack >= entry.until;
     case WaitKind::RealTime:
-        return realTime + kTimeSlack >= promise.until;
+        return realTime + kTimeSlack >= entry.until;
     case WaitKind::NextFrame:
         return true;
-    case WaitKind::Until:
+    case WaitKind::Until: {
+        const Routine::promise_type& promise = entry.root.promise();
         return !promise.predicate || promise.predicate();
+    }
     case WaitKind::None:
     case WaitKind::EndOfFrame:
         return false;
@@ -197,12 +206,17 @@ void RoutineRunner::resumeFramePhase() {
             continue;
         }
         bool ready = false;
-        try {
-            ready = due(entry.root.promise(), frame, clock.time, clock.unscaledTime);
-        } catch (const std::exception& error) {
-            Log::error("routine wait condition failed: ", error.what());
-            finish(i);
-            continue;
+        if (entry.wait == WaitKind::GameTime) {
+            // Most routines sit on a timed wait: decided here, without a call per routine.
+            ready = entry.suspendFrame < frame && clock.time + kTimeSlack >= entry.until;
+        } else {
+            try {
+                ready = due(entry, frame, clock.time, clock.unscaledTime);
+            } catch (const std::exception& error) {
+                Log::error("routine wait condition failed: ", error.what());
+                finish(i);
+                continue;
+            }
         }
         if (ready) {
             resume(i);
@@ -214,15 +228,25 @@ void RoutineRunner::resumeFramePhase() {
 }
 
 void RoutineRunner::resumeEndOfFramePhase() {
+    if (!endOfFrameWaits_) {
+        return;
+    }
+    // Set again by every routine that suspends on the end of a frame from here on (this phase's ones included).
+    endOfFrameWaits_ = false;
     const std::size_t count = entries_.size();
     ++depth_; // no compaction while indices are walked
     for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
         Entry& entry = entries_[i];
-        if (!entry.root || entry.running || entry.stopRequested) {
+        if (!entry.root || entry.stopRequested) {
+            continue;
+        }
+        if (entry.running) {
+            // Suspends later, outside this walk, and keeps its wait for the next frame's end.
+            endOfFrameWaits_ = true;
             continue;
         }
         // Each routine resumes at most once here; one that waits again gets the next frame's end.
-        if (entry.root.promise().wait == WaitKind::EndOfFrame) {
+        if (entry.wait == WaitKind::EndOfFrame) {
             resume(i);
         }
     }

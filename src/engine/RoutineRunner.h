@@ -36,16 +36,22 @@ private:
         std::uint32_t id = 0;
         bool running = false;
         bool stopRequested = false;
+        // What the routine waits for, copied from its frame each time it suspends: a phase reads these beside
+        // each other instead of visiting every routine's frame.
+        WaitKind wait = WaitKind::None;
+        int suspendFrame = 0;
+        double until = 0.0;
     };
     void resume(std::size_t index);
     void finish(std::size_t index) noexcept;
     void compact() noexcept;
-    [[nodiscard]] bool due(const Routine::promise_type& promise, int frame, double time, double realTime) const;
+    [[nodiscard]] static bool due(const Entry& entry, int frame, double time, double realTime);
 
     std::vector<Entry> entries_;
     std::uint32_t lastId_ = 0;
     int depth_ = 0;
     bool dirty_ = false;
+    bool endOfFrameWaits_ = false; // some routine may wait for the end of the frame
 };
 
 } // namespace engine

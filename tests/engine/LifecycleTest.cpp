@@ -141,6 +141,58 @@ TEST_F(Lifecycle, ExecutionOrderThenCreationOrderForEveryHook) {
               (Strings{"early:LateUpdate", "plain1:LateUpdate", "plain2:LateUpdate", "late:LateUpdate"}));
 }
 
+// Components whose class leaves out a per-frame hook are passed over by that phase; the others keep execution order
+// then creation order while such components come and go around them.
+class UpdateOnly : public engine::Component {
+public:
+    void Update() override { hookLog().push_back(name() + ":Update"); }
+};
+class LateOnly : public engine::Component {
+public:
+    void LateUpdate() override { hookLog().push_back(name() + ":LateUpdate"); }
+};
+class EarlyLateOnly : public LateOnly {
+public:
+    static constexpr int executionOrder = -100;
+};
+REGISTER_COMPONENT(EarlyLateOnly);
+
+TEST_F(Lifecycle, PhasesPassOverComponentsWithoutTheirHookAndKeepTheOrderOfTheRest) {
+    GameObject::create("update1").addComponent<UpdateOnly>();
+    GameObject& late1 = GameObject::create("late1");
+    late1.addComponent<LateOnly>();
+    GameObject::create("both").addComponent<Probe>();
+    engine().step();
+    engine().step();
+    hookLog().clear();
+    // Newcomers join between and before the ones already running, from the next frame.
+    GameObject::create("update2").addComponent<UpdateOnly>();
+    GameObject::create("early").addComponent<EarlyLateOnly>();
+    GameObject& late2 = GameObject::create("late2");
+    late2.addComponent<LateOnly>();
+    engine().step();
+    EXPECT_EQ(hooksNamed("Update"), (Strings{"update1:Update", "both:Update", "update2:Update"}));
+    EXPECT_EQ(hooksNamed("LateUpdate"),
+              (Strings{"early:LateUpdate", "late1:LateUpdate", "both:LateUpdate", "late2:LateUpdate"}));
+
+    // Switched off and on again, a component is called again in its old place.
+    hookLog().clear();
+    late1.setActive(false);
+    engine().step();
+    EXPECT_EQ(hooksNamed("LateUpdate"), (Strings{"early:LateUpdate", "both:LateUpdate", "late2:LateUpdate"}));
+    late1.setActive(true);
+    engine::destroy(late2);
+    hookLog().clear();
+    engine().step();
+    EXPECT_EQ(hooksNamed("LateUpdate"),
+              (Strings{"early:LateUpdate", "late1:LateUpdate", "both:LateUpdate", "late2:LateUpdate"}))
+        << "a destroy is applied at the end of the frame";
+    hookLog().clear();
+    engine().step();
+    EXPECT_EQ(hooksNamed("LateUpdate"), (Strings{"early:LateUpdate", "late1:LateUpdate", "both:LateUpdate"}));
+    EXPECT_EQ(hooksNamed("Update"), (Strings{"update1:Update", "both:Update", "update2:Update"}));
+}
+
 TEST_F(Lifecycle, SceneAwakensInExecutionOrderAndHandsOutOneStartPerComponent) {
     writeContent("scenes/Level.json", R"({"objects": [
         {"name": "ui", "components": [{"type": "LateProbe"}]},

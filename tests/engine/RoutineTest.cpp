@@ -38,6 +38,12 @@ public:
         co_await engine::EndOfFrame{};
         mark("eof");
     }
+    Routine endOfFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            co_await engine::EndOfFrame{};
+            mark("eof");
+        }
+    }
     Routine until(const bool& flag) {
         co_await engine::Until{[&flag] { return flag; }};
         mark("until");
@@ -138,6 +144,24 @@ TEST_F(Routines, EndOfFrameResumesAfterLateUpdateOfTheSameFrame) {
     runner.startRoutine(runner.endOfFrame());
     engine().step();
     EXPECT_EQ(runner.steps, (Strings{"late@1", "eof@1"}));
+}
+
+TEST_F(Routines, EndOfFrameWaitsAreMetEveryFrameAndAfterQuietFrames) {
+    // Waits again from the end of one frame (the next frame's end), and one started late in a frame after frames
+    // with no such wait at all.
+    class Late : public engine::Component {
+    public:
+        Runner* runner = nullptr;
+        void LateUpdate() override {
+            if (engine::Time::frameCount() == 6) {
+                runner->startRoutine(runner->endOfFrame());
+            }
+        }
+    };
+    GameObject::create("late").addComponent<Late>().runner = &runner;
+    runner.startRoutine(runner.endOfFrames(3));
+    engine().runFrames(8);
+    EXPECT_EQ(runner.steps, (Strings{"eof@1", "eof@2", "eof@3", "eof@6"}));
 }
 
 TEST_F(Routines, UntilPollsFromTheNextFrame) {

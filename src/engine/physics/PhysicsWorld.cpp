@@ -203,6 +203,7 @@ void PhysicsWorld::rebuildCache() {
     }
     hierarchySeen_ = Transform::hierarchyVersion();
     structureChanged_ = false;
+    ++entriesBuilt_;
     entries_.clear();
     broad_.clear();
     for (Collider* collider : colliders_) {
@@ -229,12 +230,16 @@ void PhysicsWorld::refreshShape(Entry& entry, std::size_t index) {
     broad_[index] = broadOf(entry);
 }
 
+bool PhysicsWorld::shapeOutdated(const Entry& entry) noexcept {
+    const std::uint64_t stamp = entry.transform->worldStamp();
+    return stamp == 0 || stamp != entry.stamp || entry.collider->shapeStale_ ||
+           entry.layer != entry.collider->gameObject().layer();
+}
+
 void PhysicsWorld::refreshMoved() {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& entry = entries_[i];
-        const std::uint64_t stamp = entry.transform->worldStamp();
-        if (stamp == 0 || stamp != entry.stamp || entry.collider->shapeStale_ ||
-            entry.layer != entry.collider->gameObject().layer())
+        if (shapeOutdated(entry))
             refreshShape(entry, i);
     }
 }
@@ -349,10 +354,10 @@ void PhysicsWorld::simulate(float dt) {
     dirty_ = true; // the step's FixedUpdates may have moved anything
     if (dt > 0.0f && std::isfinite(dt)) {
         integrate(dt);
-        // Only bodies moved since the cache was built: refresh what rides on them.
+        // Only bodies moved since the cache was built: refresh what rides on them and has moved.
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             Entry& entry = entries_[i];
-            if (entry.body != nullptr)
+            if (entry.body != nullptr && shapeOutdated(entry))
                 refreshShape(entry, i);
         }
     }
@@ -484,12 +489,25 @@ void PhysicsWorld::updateTriggers() {
     events_.clear();
     stays_.clear();
 
-    // Broad phase: sweep along x over the colliders sorted by their left edge.
-    sweepOrder_.resize(entries_.size());
-    for (std::size_t i = 0; i < sweepOrder_.size(); ++i)
-        sweepOrder_[i] = static_cast<std::uint32_t>(i);
-    std::sort(sweepOrder_.begin(), sweepOrder_.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return broad_[a].lo.x < broad_[b].lo.x; });
+    // Broad phase: sweep along x over the colliders sorted by their left edge. Between two steps of the same
+    // colliders few move far, so the last step's order is sorted again by insertion; which pairs the sweep finds
+    // does not depend on how equal edges are ordered.
+    const auto leftOf = [this](std::uint32_t a, std::uint32_t b) { return broad_[a].lo.x < broad_[b].lo.x; };
+    if (sweepBuiltFor_ != entriesBuilt_ || sweepOrder_.size() != entries_.size()) {
+        sweepOrder_.resize(entries_.size());
+        for (std::size_t i = 0; i < sweepOrder_.size(); ++i)
+            sweepOrder_[i] = static_cast<std::uint32_t>(i);
+        std::sort(sweepOrder_.begin(), sweepOrder_.end(), leftOf);
+        sweepBuiltFor_ = entriesBuilt_;
+    } else {
+        for (std::size_t a = 1; a < sweepOrder_.size(); ++a) {
+            const std::uint32_t moving = sweepOrder_[a];
+            std::size_t at = a;
+            for (; at > 0 && leftOf(moving, sweepOrder_[at - 1]); --at)
+                sweepOrder_[at] = sweepOrder_[at - 1];
+            sweepOrder_[at] = moving;
+        }
+    }
     candidates_.clear();
     for (std::size_t a = 0; a < sweepOrder_.size(); ++a) {
         const std::uint32_t i = sweepOrder_[a];

@@ -134,6 +134,8 @@ private:
     void rebuildCache();
     void refreshMoved();
     void refreshShape(Entry& entry, std::size_t index);
+    // Whether the collider moved, changed its size, trigger flag or layer since its shape was copied.
+    [[nodiscard]] static bool shapeOutdated(const Entry& entry) noexcept;
     void integrate(float dt);
     struct StepPose {
         glm::vec3 position;
@@ -165,6 +167,8 @@ private:
     std::unordered_map<PairKey, std::size_t, PairKeyHash> previous_;
     std::vector<std::uint8_t> stillTouching_;
     std::vector<std::uint32_t> sweepOrder_;
+    std::uint64_t entriesBuilt_ = 0;  // counts cache rebuilds, which renumber the entries
+    std::uint64_t sweepBuiltFor_ = 0; // the rebuild the sweep order was made for
     std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_; // (trigger, other) entry indices
     std::vector<PendingEvent> events_;
     std::vector<PendingEvent> stays_;

@@ -30,7 +30,7 @@ void RenderState::endOfFrame() {
         }
         hooks.clear();
         for (const auto& component : camera->gameObject().components()) {
-            if (auto* hook = dynamic_cast<CameraRenderHook*>(component.get());
+            if (auto* hook = ComponentClass::cast<CameraRenderHook>(*component);
                 hook != nullptr && component->enabled()) {
                 hooks.push_back(hook);
             }

@@ -41,7 +41,7 @@ bool takesEvents(const Component& component) {
 template <class H> GameObject* handlerObject(GameObject* start) {
     for (Transform* at = start != nullptr ? &start->transform() : nullptr; at != nullptr; at = at->parent()) {
         for (const auto& component : at->gameObject().components()) {
-            if (takesEvents(*component) && dynamic_cast<H*>(component.get()) != nullptr) {
+            if (takesEvents(*component) && ComponentClass::cast<H>(*component) != nullptr) {
                 return &at->gameObject();
             }
         }
@@ -56,14 +56,14 @@ template <class H, class Call> bool execute(GameObject* object, Call call) {
     }
     std::vector<Ref<Component>> targets;
     for (const auto& component : object->components()) {
-        if (takesEvents(*component) && dynamic_cast<H*>(component.get()) != nullptr) {
+        if (takesEvents(*component) && ComponentClass::cast<H>(*component) != nullptr) {
             targets.emplace_back(component.get());
         }
     }
     for (const Ref<Component>& target : targets) {
         Component* component = target.get();
         if (component != nullptr && takesEvents(*component)) {
-            call(*dynamic_cast<H*>(component));
+            call(*ComponentClass::cast<H>(*component));
         }
     }
     return !targets.empty();
@@ -75,65 +75,6 @@ std::vector<GameObject*> chainOf(GameObject* object) {
         chain.push_back(&at->gameObject());
     }
     return chain;
-}
-
-struct Candidate {
-    RaycastResult result;
-    int rootRank = 0;
-    const Transform* transform = nullptr;
-};
-
-std::vector<int> hierarchyPath(const Transform& transform) {
-    std::vector<int> path;
-    for (const Transform* at = &transform; at->parent() != nullptr; at = at->parent()) {
-        path.push_back(at->siblingIndex());
-    }
-    std::reverse(path.begin(), path.end());
-    return path;
-}
-
-const Transform* rootOf(const Transform& transform) {
-    const Transform* at = &transform;
-    while (at->parent() != nullptr) {
-        at = at->parent();
-    }
-    return at;
-}
-
-int depthOf(const Transform& transform) {
-    int depth = 0;
-    for (const Transform* at = &transform; at->parent() != nullptr; at = at->parent()) {
-        ++depth;
-    }
-    return depth;
-}
-
-// Whether a's path of sibling indices from its root sorts after b's: a parent before its children and earlier
-// siblings before later ones, which is drawing order. Within one tree the first difference is where the two
-// chains meet, so no path is built.
-bool drawnAfter(const Transform& a, const Transform& b) {
-    if (rootOf(a) != rootOf(b)) {
-        return hierarchyPath(a) > hierarchyPath(b);
-    }
-    const Transform* upA = &a;
-    const Transform* upB = &b;
-    int depthA = depthOf(a);
-    int depthB = depthOf(b);
-    for (; depthA > depthB; --depthA) {
-        upA = upA->parent();
-    }
-    for (; depthB > depthA; --depthB) {
-        upB = upB->parent();
-    }
-    if (upA == upB) {
-        // One is the other or below it: the longer path sorts after.
-        return depthOf(a) > depthOf(b);
-    }
-    while (upA->parent() != upB->parent()) {
-        upA = upA->parent();
-        upB = upB->parent();
-    }
-    return upA->siblingIndex() > upB->siblingIndex();
 }
 
 } // namespace
@@ -154,50 +95,14 @@ EventSystem* EventSystem::current() noexcept {
 
 std::vector<RaycastResult> EventSystem::raycastAll(glm::vec2 screenPoint) const {
     LayoutGroup::rebuildAll();
-    // Canvas roots in search order; the first canvas of a root gives its rank.
-    std::vector<const Transform*> roots;
-    for (const Canvas* canvas : findObjectsOfType<Canvas>()) {
-        const Transform* root = &canvas->transform().root();
-        if (std::find(roots.begin(), roots.end(), root) == roots.end()) {
-            roots.push_back(root);
-        }
-    }
-    std::vector<Candidate> candidates;
-    for (Graphic* graphic : findObjectsOfType<Graphic>()) {
-        if (!graphic->isRaycastable() || !uiPlacement(graphic->gameObject()).screen.contains(screenPoint)) {
-            continue;
-        }
-        Candidate candidate;
-        candidate.result.gameObject = Ref<GameObject>(graphic->gameObject());
-        candidate.result.graphic = Ref<Graphic>(graphic);
-        candidate.result.sortingOrder = graphic->canvas()->effectiveSortingOrder();
-        candidate.result.screenPosition = screenPoint;
-        const auto found = std::find(roots.begin(), roots.end(), &graphic->transform().root());
-        candidate.rootRank = found != roots.end() ? static_cast<int>(found - roots.begin()) : 0;
-        candidate.transform = &graphic->transform();
-        candidates.push_back(std::move(candidate));
-    }
-    // The last drawn is on top.
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.result.sortingOrder != b.result.sortingOrder) {
-            return a.result.sortingOrder > b.result.sortingOrder;
-        }
-        if (a.rootRank != b.rootRank) {
-            return a.rootRank > b.rootRank;
-        }
-        return drawnAfter(*a.transform, *b.transform);
-    });
     std::vector<RaycastResult> results;
-    results.reserve(candidates.size());
-    for (Candidate& candidate : candidates) {
-        results.push_back(std::move(candidate.result));
-    }
+    hitTest_.all(screenPoint, results);
     return results;
 }
 
 RaycastResult EventSystem::raycast(glm::vec2 screenPoint) const {
-    std::vector<RaycastResult> all = raycastAll(screenPoint);
-    return all.empty() ? RaycastResult{} : all.front();
+    LayoutGroup::rebuildAll();
+    return hitTest_.top(screenPoint);
 }
 
 bool EventSystem::isPointerOverGameObject(int pointerId) const {

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiHitTest.h"
 
 #include <glm/glm.hpp>
 
@@ -68,6 +69,7 @@ private:
     void finish(PointerEventData& data, bool click);
 
     std::map<int, std::shared_ptr<PointerEventData>> pointers_;
+    mutable UiHitTest hitTest_; // its working lists, kept between hit tests
     Ref<GameObject> selected_;
     float dragThreshold_ = 10.0f;
 };

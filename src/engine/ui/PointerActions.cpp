@@ -28,7 +28,7 @@ template <class H> GameObject* handlerFrom(GameObject* start) {
     for (Transform* at = start != nullptr ? &start->transform() : nullptr; at != nullptr; at = at->parent()) {
         for (const auto& component : at->gameObject().components()) {
             if (component->isActiveAndEnabled() && !component->isDestroyPending() &&
-                dynamic_cast<H*>(component.get()) != nullptr) {
+                ComponentClass::cast<H>(*component) != nullptr) {
                 return &at->gameObject();
             }
         }

@@ -25,25 +25,17 @@ glm::vec2 scaleXY(const Transform& transform) {
 
 } // namespace
 
-UiPlacement uiPlacement(const GameObject& object) noexcept {
+UiPlacement topCanvasPlacement(const Canvas& canvas) noexcept {
+    UiPlacement root;
+    root.screen = Rect{{0.0f, 0.0f}, Canvas::screenSize()};
+    root.pixelsPerUnit = glm::vec2(canvas.scaleFactor());
+    root.childPixelsPerUnit = root.pixelsPerUnit;
+    return root;
+}
+
+UiPlacement placementInside(const UiPlacement& outer, const GameObject& object, const RectTransform* rect) noexcept {
     const Transform& transform = object.transform();
-    const Canvas* canvas = object.getComponent<Canvas>();
-    if (canvas != nullptr && !hasCanvasAbove(transform)) {
-        UiPlacement root;
-        root.screen = Rect{{0.0f, 0.0f}, Canvas::screenSize()};
-        root.pixelsPerUnit = glm::vec2(canvas->scaleFactor());
-        root.childPixelsPerUnit = root.pixelsPerUnit;
-        return root;
-    }
-    const Transform* parent = transform.parent();
-    if (parent == nullptr) {
-        UiPlacement loose;
-        loose.screen = Rect{{0.0f, 0.0f}, Canvas::screenSize()};
-        return loose;
-    }
-    const UiPlacement outer = uiPlacement(parent->gameObject());
     const glm::vec2 unit = outer.childPixelsPerUnit;
-    const RectTransform* rect = object.getComponent<RectTransform>();
     if (rect == nullptr) {
         UiPlacement fill = outer;
         fill.pixelsPerUnit = unit;
@@ -62,6 +54,21 @@ UiPlacement uiPlacement(const GameObject& object) noexcept {
     placement.pixelsPerUnit = unit;
     placement.childPixelsPerUnit = unit * scale;
     return placement;
+}
+
+UiPlacement uiPlacement(const GameObject& object) noexcept {
+    const Transform& transform = object.transform();
+    const Canvas* canvas = object.getComponent<Canvas>();
+    if (canvas != nullptr && !hasCanvasAbove(transform)) {
+        return topCanvasPlacement(*canvas);
+    }
+    const Transform* parent = transform.parent();
+    if (parent == nullptr) {
+        UiPlacement loose;
+        loose.screen = Rect{{0.0f, 0.0f}, Canvas::screenSize()};
+        return loose;
+    }
+    return placementInside(uiPlacement(parent->gameObject()), object, object.getComponent<RectTransform>());
 }
 
 glm::vec2 RectTransform::anchoredPosition() const noexcept {

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Canvas;
 class ComponentDescriptor;
 
 // Layout data of a UI element, kept as a component beside the object's Transform.
@@ -63,5 +64,11 @@ struct UiPlacement {
     glm::vec2 childPixelsPerUnit{1.0f};
 };
 [[nodiscard]] UiPlacement uiPlacement(const GameObject& object) noexcept;
+// The same placement worked out one step down: the object's, given its parent's and its own RectTransform (null
+// when it has none). A walk down a canvas places each object from its parent this way.
+[[nodiscard]] UiPlacement placementInside(const UiPlacement& outer, const GameObject& object,
+                                          const RectTransform* rect) noexcept;
+// The placement of a canvas with no canvas above it: the whole screen at its scale factor.
+[[nodiscard]] UiPlacement topCanvasPlacement(const Canvas& canvas) noexcept;
 
 } // namespace engine

@@ -113,5 +113,45 @@ TEST_F(HitTest, WorldSpaceAndDisabledCanvasesAreNotHit) {
     EXPECT_EQ(hitAt({500, 500}), "");
 }
 
+// Canvases placed inside a plain object: their sibling order decides which draws on top, a canvas group on the
+// plain object above them still stops touches, and a switched-off nested canvas takes only its own graphics out.
+TEST_F(HitTest, CanvasesInsideAPlainObjectFollowItsOrderAndItsGroups) {
+    const auto filling = [](const std::string& name, GameObject& parent, bool canvasOn) -> GameObject& {
+        GameObject& object = GameObject::create(name, &parent.transform());
+        auto& rect = object.addComponent<engine::RectTransform>();
+        rect.setAnchorMin({0.0f, 0.0f});
+        rect.setAnchorMax({1.0f, 1.0f});
+        rect.setSizeDelta({0.0f, 0.0f});
+        object.addComponent<engine::Canvas>().setEnabled(canvasOn);
+        return object;
+    };
+    GameObject& holder = GameObject::create("Holder");
+    GameObject& first = filling("First", holder, true);
+    GameObject& second = filling("Second", holder, true);
+    element("OnFirst", first, {500, 500}, {200, 200});
+    element("OnSecond", second, {500, 500}, {200, 200});
+    EXPECT_EQ(hitAt({500, 500}), "OnSecond");
+    second.transform().setSiblingIndex(0);
+    EXPECT_EQ(hitAt({500, 500}), "OnFirst");
+
+    auto& group = holder.addComponent<engine::CanvasGroup>();
+    group.setBlocksRaycasts(false);
+    EXPECT_EQ(hitAt({500, 500}), "");
+    group.setEnabled(false);
+
+    GameObject& inner = filling("Inner", first, false);
+    element("OnInner", inner, {500, 500}, {100, 100});
+    GameObject& deep = filling("Deep", inner, true);
+    element("OnDeep", deep, {700, 700}, {100, 100});
+    EXPECT_EQ(hitAt({500, 500}), "OnFirst");
+    EXPECT_EQ(hitAt({700, 700}), "OnDeep");
+    inner.getComponent<engine::Canvas>()->setEnabled(true);
+    EXPECT_EQ(hitAt({500, 500}), "OnInner");
+    const auto all = engine::EventSystem::current()->raycastAll({500, 500});
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1].gameObject->name(), "OnFirst");
+    EXPECT_EQ(all[2].gameObject->name(), "OnSecond");
+}
+
 } // namespace
 } // namespace sagebrush::test
