@@ -35,6 +35,17 @@ public:
         }
     }
 
+    // Room for about `keys` keys before the first regrowth.
+    void reserve(std::size_t keys) {
+        std::size_t size = 64;
+        while (size * 3 < keys * 4) {
+            size *= 2;
+        }
+        if (size > entries_.size()) {
+            rehash(size);
+        }
+    }
+
 private:
     struct Entry {
         Key key{};
@@ -52,9 +63,11 @@ private:
         }
     }
 
-    void grow() {
+    void grow() { rehash(entries_.empty() ? 64 : entries_.size() * 2); }
+
+    void rehash(std::size_t size) {
         std::vector<Entry> old = std::move(entries_);
-        entries_.assign(old.empty() ? 64 : old.size() * 2, Entry{});
+        entries_.assign(size, Entry{});
         count_ = 0;
         const std::size_t mask = entries_.size() - 1;
         for (const Entry& each : old) {

@@ -185,6 +185,9 @@ private:
     // --- Root and records ------------------------------------------------------------------------------------
 
     template <Record T> T read() {
+        // A record's file spends more than sixteen bytes per id: room for that many spares the regrowths.
+        slots_.reserve(bytes_.size() / 16 + 16);
+        metadata_.reserve(32);
         expectByte(0); // SerializedStreamHeader
         const std::int32_t rootId = int32();
         if (int32() != -1 || int32() != 1 || int32() != 0) {

@@ -29,8 +29,11 @@ public:
     template <Record T> [[nodiscard]] std::vector<std::uint8_t> run(const T& root) {
         // Files of a kind keep about their size from one write to the next: room for the last one's bytes.
         static std::atomic<std::size_t> lastSize{4096};
-        out_.resize(lastSize.load(std::memory_order_relaxed) + 256);
-        pending_.reserve(64);
+        const std::size_t expected = lastSize.load(std::memory_order_relaxed);
+        out_.resize(expected + 256);
+        pending_.reserve(expected / 32 + 16);
+        texts_.reserve(expected / 32);
+        objects_.reserve(expected / 64);
         const std::int32_t rootId = uniqueId();
         byte(0); // SerializedStreamHeader
         int32(rootId);
