@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/RecentRecords.h"
 
 #include <algorithm>
 
@@ -30,11 +31,11 @@ void Platform::setClock(Clock clock) {
 
 void Platform::openUrl(std::string url) {
     Log::info("open URL ", url);
-    openedUrls_.push_back(std::move(url));
+    keepRecent(openedUrls_, std::move(url));
 }
 
 void Platform::hapticPulse(std::string kind) {
-    hapticPulses_.push_back(std::move(kind));
+    keepRecent(hapticPulses_, std::move(kind));
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
@@ -560,6 +561,15 @@ private:
 
 bool validUtf8(std::string_view text) {
     std::size_t i = 0;
+    // Most texts of a progress file are plain ASCII: eight bytes at a time until one has its top bit set.
+    while (text.size() - i >= 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, text.data() + i, 8);
+        if ((eight & 0x8080808080808080ull) != 0) {
+            break;
+        }
+        i += 8;
+    }
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         std::size_t extra = 0;

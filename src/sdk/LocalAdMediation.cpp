@@ -1,6 +1,7 @@
 #include "sdk/LocalAdMediation.h"
 
 #include "engine/Log.h"
+#include "engine/RecentRecords.h"
 #include "sdk/ServiceSettings.h"
 
 namespace sdk {
@@ -61,7 +62,7 @@ void LocalAdMediation::showRewardedAd(const std::string& adUnit, const std::stri
 
 void LocalAdMediation::setInterstitialExtraParameter(const std::string& adUnit, const std::string& key,
                                                      const std::string& value) {
-    extraParameters_.push_back({adUnit, key, value});
+    engine::keepRecent(extraParameters_, ExtraParameter{adUnit, key, value});
 }
 
 void LocalAdMediation::clearScripts() {
@@ -127,7 +128,7 @@ void LocalAdMediation::deliverLoad(AdFormat format, const std::string& adUnit, c
 }
 
 void LocalAdMediation::show(AdFormat format, const std::string& adUnit, const std::string& placement) {
-    shown_.push_back({format, adUnit, placement});
+    engine::keepRecent(shown_, Shown{format, adUnit, placement});
     Unit& state = unit(format, adUnit);
     AdInfo info = state.info;
     info.adUnitIdentifier = adUnit;

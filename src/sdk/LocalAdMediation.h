@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/RecentRecords.h"
 #include "sdk/AdBehaviour.h"
 #include "sdk/IAdMediation.h"
 #include "sdk/LocalDelivery.h"
@@ -40,7 +41,7 @@ public:
     [[nodiscard]] bool isRewardedAdReady(const std::string& adUnit) const override;
     void showRewardedAd(const std::string& adUnit, const std::string& placement) override;
 
-    void hideBanner(const std::string& adUnit) override { hiddenBanners_.push_back(adUnit); }
+    void hideBanner(const std::string& adUnit) override { engine::keepRecent(hiddenBanners_, adUnit); }
     void showMediationDebugger() override { ++debuggerShown_; }
     // How often the developer screen was opened.
     [[nodiscard]] int debuggerShown() const noexcept { return debuggerShown_; }

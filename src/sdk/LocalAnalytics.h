@@ -18,12 +18,13 @@ namespace sdk {
 // the latest ones in memory for tests (at most MemoryLimit, so a long run does not grow). With a run stamp each line
 // also carries "run" (the run's id) and "game_time" (game seconds when it was logged, to the millisecond), so the lines
 // of runs sharing a folder can be told apart. The log is appended to only when it is a regular file: a link or anything
-// else at its name is refused, not written through. A file that cannot be written is reported once in the log; the
-// events stay in memory.
+// else at its name is refused, not written through. It is opened at the first event and kept open for the run, each
+// line handed to the system as it is logged (no buffer of ours to lose in a crash). A file that cannot be written is
+// reported once in the log; the events stay in memory.
 class LocalAnalytics final : public IAnalytics {
 public:
     static constexpr const char* FileName = "analytics.jsonl";
-    static constexpr std::size_t MemoryLimit = 4096;
+    static constexpr std::size_t MemoryLimit = 1024;
 
     struct RunStamp {
         std::string runId;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/RecentRecords.h"
 #include "sdk/IAttribution.h"
 
 #include <string>
@@ -14,7 +15,7 @@ public:
     void start(const std::string& devKey, const std::string& appId) override;
     [[nodiscard]] bool isStarted() const override { return started_; }
     void startAdRevenue(bool debug) override;
-    void logAdRevenue(const AdRevenueEvent& event) override { revenue_.push_back(event); }
+    void logAdRevenue(const AdRevenueEvent& event) override { engine::keepRecent(revenue_, event); }
 
     [[nodiscard]] int startCalls() const noexcept { return startCalls_; }
     [[nodiscard]] const std::string& devKey() const noexcept { return devKey_; }

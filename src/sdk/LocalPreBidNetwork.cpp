@@ -1,5 +1,7 @@
 #include "sdk/LocalPreBidNetwork.h"
 
+#include "engine/RecentRecords.h"
+
 #include "sdk/ServiceSettings.h"
 
 #include <stdexcept>
@@ -25,7 +27,7 @@ std::string LocalPreBidNetwork::bidResultFor(const std::string& slotId, int answ
 
 void LocalPreBidNetwork::requestBid(const std::string& slotId, AdFormat format, BidSuccess onSuccess,
                                     BidFailure onFailure) {
-    requests_.push_back({slotId, format});
+    engine::keepRecent(requests_, Request{slotId, format});
     BidScript script;
     if (!initialized_) {
         script = BidScript{false, 0.0f, "not initialised"};

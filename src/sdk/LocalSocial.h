@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/RecentRecords.h"
 #include "sdk/ISocial.h"
 #include "sdk/LocalDelivery.h"
 
@@ -14,7 +15,7 @@ public:
     [[nodiscard]] bool isInitialized() const override { return initialized_; }
     void initialize(InitCallback onInitialized, VisibilityCallback onVisibility) override;
     void activateApp() override { ++activations_; }
-    void logAppEvent(const SocialAppEvent& event) override { events_.push_back(event); }
+    void logAppEvent(const SocialAppEvent& event) override { engine::keepRecent(events_, event); }
 
     void setInitFails(bool fails) noexcept { initFails_ = fails; }
     void coverGame();

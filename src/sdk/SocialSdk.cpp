@@ -1,5 +1,7 @@
 #include "sdk/SocialSdk.h"
 
+#include "engine/RecentRecords.h"
+
 namespace sdk {
 
 void SocialSdk::init(InitCallback onInitialized, HideCallback onHideUnity) {
@@ -18,7 +20,7 @@ void SocialSdk::init(InitCallback onInitialized, HideCallback onHideUnity) {
 
 void SocialSdk::logAppEvent(std::string name, std::optional<float> valueToSum,
                             std::vector<std::pair<std::string, std::string>> parameters) {
-    events_.push_back({std::move(name), valueToSum, std::move(parameters)});
+    engine::keepRecent(events_, AppEvent{std::move(name), valueToSum, std::move(parameters)});
 }
 
 void SocialSdk::raiseOverlay(bool covering) {

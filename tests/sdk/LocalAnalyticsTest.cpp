@@ -121,6 +121,27 @@ TEST(LocalAnalytics, ALinkOrAnythingButAFileAtTheLogsNameIsNotWrittenThrough) {
     }
 }
 
+// The log is opened once and kept: what is put at its name later (a link planted to redirect the lines) is never
+// written through, and every line goes on reaching the file that was opened, as it is logged.
+TEST(LocalAnalytics, TheLogOpenedAtTheFirstEventKeepsEveryLaterLine) {
+    sagebrush::test::TempDir dir;
+    sagebrush::test::TempDir elsewhere;
+    const std::filesystem::path victim = elsewhere.path() / "victim";
+    std::ofstream(victim) << "kept\n";
+    const std::filesystem::path log = dir.path() / "analytics.jsonl";
+    const std::filesystem::path moved = dir.path() / "analytics.moved";
+    sdk::LocalAnalytics analytics(dir.path());
+    analytics.logEvent("first");
+    std::filesystem::rename(log, moved);
+    std::filesystem::create_symlink(victim, log);
+    analytics.logEvent("second");
+    analytics.logEvent("third");
+    EXPECT_EQ(readLines(victim), std::vector<std::string>{"kept"});
+    const std::vector<std::string> lines = readLines(moved);
+    ASSERT_EQ(lines.size(), 3u) << "each line is in the opened file as soon as it is logged";
+    EXPECT_EQ(lines[2], R"({"event":"third","params":[]})");
+}
+
 TEST(LocalAnalytics, AStampedLineCarriesTheRunAndTheGameTime) {
     sagebrush::test::TempDir dir;
     double now = 1.23449;

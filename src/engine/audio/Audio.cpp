@@ -3,6 +3,7 @@
 #include "engine/EngineSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/RecentRecords.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
@@ -186,7 +187,7 @@ void AudioSource::start(float delay) {
     startTime_ = Time::timeAsDouble() + delay;
     playing_ = true;
     paused_ = false;
-    AudioState::get().plays.push_back(describePlay(*this, *clip_, volume, delay, false));
+    keepRecent(AudioState::get().plays, describePlay(*this, *clip_, volume, delay, false));
 }
 
 void AudioSource::play() {

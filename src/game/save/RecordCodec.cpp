@@ -1,5 +1,8 @@
 #include "game/save/RecordCodec.h"
 
+#include <algorithm>
+#include <mutex>
+
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"
 
@@ -18,6 +21,19 @@ std::size_t listCapacity(std::size_t size) noexcept {
         capacity *= 2;
     }
     return capacity;
+}
+
+std::size_t classIndex(std::string_view className) {
+    // Asked once per header, as each header is built; the headers of two threads may be built at once.
+    static std::mutex guard;
+    static std::vector<std::string> names;
+    const std::lock_guard lock(guard);
+    const auto found = std::find(names.begin(), names.end(), className);
+    if (found != names.end()) {
+        return static_cast<std::size_t>(found - names.begin());
+    }
+    names.emplace_back(className);
+    return names.size() - 1;
 }
 
 nrbf::ClassPtr ValueWriter::listObject(std::string className, nrbf::MemberType itemsType, nrbf::ArrayPtr items,

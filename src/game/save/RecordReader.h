@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -131,7 +132,8 @@ private:
             giveUp();
         }
         if (slots_.size() <= static_cast<std::size_t>(id)) {
-            slots_.resize(static_cast<std::size_t>(id) + 1);
+            // Ids come in rising order, so grow ahead of them rather than one slot at a time.
+            slots_.resize(std::max(static_cast<std::size_t>(id) + 1, slots_.size() * 2));
         }
         return slots_[static_cast<std::size_t>(id)];
     }
@@ -160,7 +162,7 @@ private:
             const std::int32_t metadataId = int32();
             for (const auto& [known, at] : metadata_) {
                 if (at == metadataId) {
-                    if (known->className != header.className) {
+                    if (known->classIndex != header.classIndex) {
                         giveUp();
                     }
                     return;
@@ -172,7 +174,7 @@ private:
             giveUp();
         }
         for (const auto& each : metadata_) {
-            if (each.first->className == header.className) {
+            if (each.first->classIndex == header.classIndex) {
                 giveUp(); // the formatter writes a class's metadata once
             }
         }
@@ -183,6 +185,9 @@ private:
     // --- Root and records ------------------------------------------------------------------------------------
 
     template <Record T> T read() {
+        // A record's file spends more than sixteen bytes per id: room for that many spares the regrowths.
+        slots_.reserve(bytes_.size() / 16 + 16);
+        metadata_.reserve(32);
         expectByte(0); // SerializedStreamHeader
         const std::int32_t rootId = int32();
         if (int32() != -1 || int32() != 1 || int32() != 0) {

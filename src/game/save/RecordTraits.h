@@ -48,6 +48,9 @@ inline constexpr std::string_view ArrayListName = "System.Collections.ArrayList"
 [[nodiscard]] std::string listClassName(std::string_view itemClass);
 // Item-array length of a list grown one item at a time from empty, as the platform's lists grow.
 [[nodiscard]] std::size_t listCapacity(std::size_t size) noexcept;
+// A small number per class name, the same for every header of that class in the process (the codecs keep what they
+// know of a class in arrays indexed by it).
+[[nodiscard]] std::size_t classIndex(std::string_view className);
 
 // A member that is missing, of the wrong kind or out of range; `what` reads "Save.money: expected Int32, found String".
 class RecordError : public std::runtime_error {

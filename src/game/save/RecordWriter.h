@@ -1,16 +1,19 @@
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "game/save/IdTable.h"
 #include "game/save/RecordTraits.h"
 
 // Record -> file bytes straight from the record's member list, with no object graph in between. The bytes are
@@ -24,7 +27,13 @@ namespace game::record {
 class DirectWriter {
 public:
     template <Record T> [[nodiscard]] std::vector<std::uint8_t> run(const T& root) {
-        out_.reserve(4096);
+        // Files of a kind keep about their size from one write to the next: room for the last one's bytes.
+        static std::atomic<std::size_t> lastSize{4096};
+        const std::size_t expected = lastSize.load(std::memory_order_relaxed);
+        out_.resize(expected + 256);
+        pending_.reserve(expected / 32 + 16);
+        texts_.reserve(expected / 32);
+        objects_.reserve(expected / 64);
         const std::int32_t rootId = uniqueId();
         byte(0); // SerializedStreamHeader
         int32(rootId);
@@ -38,6 +47,8 @@ public:
             due.write(*this, due.object, due.id);
         }
         byte(11); // MessageEnd
+        out_.resize(size_);
+        lastSize.store(size_, std::memory_order_relaxed);
         return std::move(out_);
     }
 
@@ -53,7 +64,8 @@ private:
 
     // A class's metadata record, from its name to its library id (system classes have none).
     struct Header {
-        std::string className; // metadata is shared by class name, as the formatter shares it
+        std::string className;      // metadata is shared by class name, as the formatter shares it
+        std::size_t classIndex = 0; // record::classIndex(className)
         std::vector<std::uint8_t> bytes;
         bool system = false;
     };
@@ -66,11 +78,47 @@ private:
 
     // --- Bytes ------------------------------------------------------------------------------------------------
 
-    void byte(std::uint8_t b) { out_.push_back(b); }
-    void int32(std::int32_t v) { appendLittle(out_, std::bit_cast<std::uint32_t>(v)); }
-    void single(float v) { appendLittle(out_, std::bit_cast<std::uint32_t>(v)); }
-    void text(std::string_view s) { appendText(out_, s); }
-    void bytes(const std::vector<std::uint8_t>& b) { out_.insert(out_.end(), b.begin(), b.end()); }
+    // out_ is kept larger than what is written (size_ bytes); room() makes space for n more.
+    std::uint8_t* room(std::size_t n) {
+        if (out_.size() - size_ < n) {
+            out_.resize(std::max(out_.size() * 2, size_ + n));
+        }
+        std::uint8_t* at = out_.data() + size_;
+        size_ += n;
+        return at;
+    }
+    static void storeLittle(std::uint8_t* at, std::uint32_t bits) {
+        at[0] = static_cast<std::uint8_t>(bits);
+        at[1] = static_cast<std::uint8_t>(bits >> 8);
+        at[2] = static_cast<std::uint8_t>(bits >> 16);
+        at[3] = static_cast<std::uint8_t>(bits >> 24);
+    }
+    void byte(std::uint8_t b) { *room(1) = b; }
+    void int32(std::int32_t v) { storeLittle(room(4), std::bit_cast<std::uint32_t>(v)); }
+    void single(float v) { storeLittle(room(4), std::bit_cast<std::uint32_t>(v)); }
+    void text(std::string_view s) {
+        std::uint8_t prefix[5];
+        std::size_t used = 0;
+        auto length = static_cast<std::uint32_t>(s.size());
+        do {
+            std::uint8_t b = length & 0x7F;
+            length >>= 7;
+            if (length != 0) {
+                b |= 0x80;
+            }
+            prefix[used++] = b;
+        } while (length != 0);
+        std::uint8_t* at = room(used + s.size());
+        std::memcpy(at, prefix, used);
+        if (!s.empty()) {
+            std::memcpy(at + used, s.data(), s.size());
+        }
+    }
+    void bytes(const std::vector<std::uint8_t>& b) {
+        if (!b.empty()) {
+            std::memcpy(room(b.size()), b.data(), b.size());
+        }
+    }
 
     static void appendLittle(std::vector<std::uint8_t>& to, std::uint32_t bits) {
         const std::uint8_t b[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
@@ -105,22 +153,18 @@ private:
         if (previous_.kind == Previous::Kind::Object && previous_.object == object) {
             return {previous_.id, false};
         }
-        const std::int32_t fresh = nextId();
-        const auto [at, inserted] = objects_.try_emplace(object, fresh);
-        previous_ = Previous{Previous::Kind::Object, object, {}, at->second};
-        return {at->second, inserted};
+        const auto found = objects_.findOrAdd(object, nextId());
+        previous_ = Previous{Previous::Kind::Object, object, {}, found.first};
+        return found;
     }
-    std::pair<std::int32_t, bool> textId(const std::string& value) {
+    // `value` lives in the record being written, so the table and `previous_` keep views of it.
+    std::pair<std::int32_t, bool> textId(std::string_view value) {
         if (previous_.kind == Previous::Kind::Text && previous_.text == value) {
             return {previous_.id, false};
         }
-        const std::int32_t fresh = nextId();
-        const auto [at, inserted] = texts_.try_emplace(value, fresh);
-        previous_.kind = Previous::Kind::Text;
-        previous_.object = nullptr;
-        previous_.text = value;
-        previous_.id = at->second;
-        return {at->second, inserted};
+        const auto found = texts_.findOrAdd(value, nextId());
+        previous_ = Previous{Previous::Kind::Text, nullptr, value, found.first};
+        return found;
     }
 
     void declareLibrary() {
@@ -137,15 +181,17 @@ private:
 
     // ClassWithId when the class's metadata was written before, else the metadata itself.
     void classRecord(const Header& header, std::int32_t id) {
-        for (const auto& [known, metadataId] : metadata_) {
-            if (known == &header || known->className == header.className) {
-                byte(1); // ClassWithId
-                int32(id);
-                int32(metadataId);
-                return;
-            }
+        if (metadataIds_.size() <= header.classIndex) {
+            metadataIds_.resize(header.classIndex + 1, 0); // no id is 0: 0 is "not written yet"
         }
-        metadata_.emplace_back(&header, id);
+        std::int32_t& metadataId = metadataIds_[header.classIndex];
+        if (metadataId != 0) {
+            byte(1); // ClassWithId
+            int32(id);
+            int32(metadataId);
+            return;
+        }
+        metadataId = id;
         byte(header.system ? 4 : 5); // SystemClassWithMembersAndTypes, ClassWithMembersAndTypes
         int32(id);
         bytes(header.bytes);
@@ -223,6 +269,7 @@ private:
         [[nodiscard]] Header header(std::string_view className, bool system) const {
             Header out;
             out.className = std::string(className);
+            out.classIndex = record::classIndex(className);
             out.system = system;
             appendText(out.bytes, className);
             appendLittle(out.bytes, static_cast<std::uint32_t>(count));
@@ -458,17 +505,18 @@ private:
         enum class Kind { None, Unique, Object, Text };
         Kind kind = Kind::None;
         const void* object = nullptr;
-        std::string text;
+        std::string_view text;
         std::int32_t id = 0;
     };
 
     std::vector<std::uint8_t> out_;
+    std::size_t size_ = 0;
     std::int32_t counter_ = 1;
     bool libraryDeclared_ = false;
     Previous previous_;
-    std::unordered_map<const void*, std::int32_t> objects_;
-    std::unordered_map<std::string, std::int32_t> texts_;
-    std::vector<std::pair<const Header*, std::int32_t>> metadata_;
+    IdTable<const void*> objects_;
+    IdTable<std::string_view> texts_;
+    std::vector<std::int32_t> metadataIds_; // by class index: the id that carried the class's metadata
     std::vector<Pending> pending_;
 };
 

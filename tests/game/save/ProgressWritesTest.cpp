@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -89,6 +95,49 @@ TEST_F(ProgressWritesTest, AFramesWritesAreOneAtItsEndAndAKillBeforeLeavesTheLas
     ASSERT_TRUE(onDisk());
     EXPECT_EQ(onDisk()->money, 300);
     EXPECT_EQ(onDisk()->currLevel, 7);
+}
+
+// A process killed at any moment of its frame loop, its writes included (temporary file, flush, rename), leaves a
+// whole record on the disk: a child plays frames that each save a new amount and is killed after a different delay
+// each time; the file it leaves reads back, holding one of the amounts it saved.
+TEST_F(ProgressWritesTest, AProcessKilledAtAnyMomentLeavesAWholeRecord) {
+    GameController& controller = level();
+    for (const int delayMicros : {0, 150, 400, 900, 1700, 3100, 5300, 8900, 14000, 23000}) {
+        SCOPED_TRACE("killed " + std::to_string(delayMicros) + " us after its first frame");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            try {
+                for (int money = 1;; ++money) {
+                    duringNextFrame([&controller, money] {
+                        controller.Money(money);
+                        controller.saveGame();
+                    });
+                    if (money == 1) {
+                        const char go = 1;
+                        (void)!::write(ready[1], &go, 1);
+                    }
+                }
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        ::close(ready[1]);
+        char go = 0;
+        ASSERT_EQ(::read(ready[0], &go, 1), 1);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        const std::optional<Save> left = onDisk();
+        ASSERT_TRUE(left);
+        EXPECT_GE(left->money, 1);
+    }
 }
 
 // The record asked for is the one written, even when its owner changes it again or is gone before the frame ends.
