@@ -121,8 +121,9 @@ bool ArcadeLootAndUpgrades::tapUpgrade(const game::ArcadeGameController& control
     if (!slot) {
         return false;
     }
-    (void)engine::ui::click(std::string(kUpgradeWindow) + "/Slot_Upgrade_" + std::to_string(*slot) + "/Btn_upgrade");
-    return true;
+    // A button that does not take the tap leaves the frame to the rest of the visit, which walks on.
+    return static_cast<bool>(
+        engine::ui::click(std::string(kUpgradeWindow) + "/Slot_Upgrade_" + std::to_string(*slot) + "/Btn_upgrade"));
 }
 
 std::optional<glm::vec2> ArcadeLootAndUpgrades::zoneToWalk(const game::ArcadeGameController& controller) const {

@@ -144,12 +144,14 @@ bool ArcadeVisit::act() {
             lift();
             return true;
         }
-        // A quest's reward waits on its panel: take it, as a player taps it.
+        // A quest's reward waits on its panel: take it, as a player taps it. A window open over it (the shop) is
+        // finished first, below.
         if (const engine::GameObject* reward = engine::ui::findByPath(kRewardButton);
             reward != nullptr && reward->activeInHierarchy()) {
             lift();
-            (void)engine::ui::click(kRewardButton);
-            return true;
+            if (engine::ui::click(kRewardButton)) {
+                return true;
+            }
         }
         // The camera is showing a quest's target: the controls take no touch meanwhile.
         if (controller->StopAllClickToUi()) {
@@ -430,7 +432,9 @@ void ArcadeVisit::walk(game::ArcadeGameController& controller) {
         lift();
         return;
     }
-    if (const std::optional<glm::vec2> zone = lootAndUpgrades_.zoneToWalk(controller)) {
+    // A full backpack goes to the wagon before any shopping for upgrades.
+    if (const std::optional<glm::vec2> zone = lootAndUpgrades_.zoneToWalk(controller);
+        zone && !shopping_.wagonWanted(controller, engine::Time::timeAsDouble())) {
         steer(*zone, 0.5f); // the window opens once the hero stands in the zone
         return;
     }

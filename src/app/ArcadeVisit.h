@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ArcadeShopping.h"
 #include "app/ArcadeLootAndUpgrades.h"
+#include "app/ArcadeShopping.h"
 #include "engine/Ref.h"
 #include "game/save/ResursTypeEnum.h"
 

@@ -177,7 +177,7 @@ TEST_F(ArcadeVisitTest, AVisitSellsAFullBackpackAndBuysACosmetic) {
 namespace {
 
 // From a fresh folder, one visit after every win plays the chain on through the sawmill, the tools and the mine up
-// to the hero upgrade it asks for, whatever the ad network does: the visit spends on what each quest asks for, so
+// and past the hero upgrade it asks for, whatever the ad network does: the visit spends on what each quest asks for, so
 // the pick's wood and the blacksmith's boards are there when they are asked for.
 TEST_F(ArcadeVisitTest, VisitsPlayTheChainOnUnderEveryAdNetwork) {
     for (const char* ads : {"fill", "none", "flaky", "early-close"}) {
@@ -192,7 +192,6 @@ TEST_F(ArcadeVisitTest, VisitsPlayTheChainOnUnderEveryAdNetwork) {
         }
         const auto& last = run.visits.back();
         EXPECT_GE(std::stoi(last.at("quests_done")), 12);
-        EXPECT_EQ(last.at("quest"), "UPGRADE_BACKPACK") << "the hero upgrade comes with its window";
         EXPECT_EQ(last.at("axe"), "1");
         EXPECT_EQ(last.at("pick"), "1");
         for (const char* building : {"Build_seriff", "Build_lumber", "Build_blcksmth", "Building_mine"}) {

@@ -63,11 +63,19 @@ void HeroUpgradeWindowsUI::Open() {
     showChild(transform(), "FingerTools", upgradeAsked && item == "Tools");
 }
 
+void HeroUpgradeWindowsUI::Update() {
+    const ArcadeGameController* controller = _gc ? _gc.get() : ArcadeGameController::Instance.get();
+    if (controller != nullptr && controller->GetResurse(ResursTypeEnum::mainMoney) != _moneyShown) {
+        SetDataAll();
+    }
+}
+
 void HeroUpgradeWindowsUI::SetDataAll() {
     const ArcadeGameController* controller = _gc ? _gc.get() : ArcadeGameController::Instance.get();
     if (controller == nullptr) {
         return;
     }
+    _moneyShown = controller->GetResurse(ResursTypeEnum::mainMoney);
     const auto& upgrades = controller->HeroUpgrade();
     for (int i = 0; i < SlotCount; ++i) {
         engine::Transform* slot = transform().find("Slot_Upgrade_" + std::to_string(i + 1));

@@ -28,6 +28,8 @@ public:
     // Binds slot N to entry N - 1 of the upgrade list and redraws it.
     void SetDataAll();
     void HideFingers();
+    // Money that came in (or went) while the window is open turns its buttons on or off at once.
+    void Update() override;
 
     static void describe(engine::ComponentDescriptor& descriptor);
 
@@ -41,6 +43,7 @@ private:
     engine::Ref<QuestController> _questContr;
     engine::RoutineHandle _hiding;
     bool _init = false;
+    int _moneyShown = -1; // the money the slots were last drawn for
 };
 
 } // namespace game

@@ -239,6 +239,8 @@ void StayersOrGateBuilding::CreateBuildComplite() {
     if (QuestController* quests = QuestController::Instance.get()) {
         quests->TrySetValue(QuestData::QuestTypeEnum::BUILD_BUILDING, NameForDependens, 1, ResursTypeEnum::none);
     }
+    // "State_2" is shown before its animator plays: an animator on an inactive object has no controller bound yet.
+    showStage();
     if (engine::Animator* animator = _animBuild.get()) {
         animator->setEnabled(true);
         animator->play(Type == TypeEnum::gate ? "Builded_gates" : "Builded_stairs");
@@ -246,7 +248,6 @@ void StayersOrGateBuilding::CreateBuildComplite() {
     if (ArcadeGameController* controller = _gc.get()) {
         controller->OpenNextBuild(NameForDependens);
     }
-    showStage();
 }
 
 void StayersOrGateBuilding::describe(engine::ComponentDescriptor& d) {

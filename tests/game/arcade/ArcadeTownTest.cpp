@@ -2,6 +2,7 @@
 
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/arcade/ArcadeSetting.h"
@@ -424,6 +425,10 @@ TEST_F(ArcadeTownTest, StairsAndGatesOpenTheWayOncePaid) {
     walkTo(engine::ui::findByPath("builds/Gate_mine")->transform().position());
     ASSERT_TRUE(runUntil([] { return shown("builds/Gate_mine/State_2"); }, 200));
     EXPECT_FALSE(shown("builds/Gate_mine/State_1"));
+    engine->step();
+    const auto* built = engine::GameObject::find("builds/Gate_mine/State_2")->getComponent<engine::Animator>();
+    ASSERT_NE(built, nullptr);
+    EXPECT_TRUE(built->getCurrentStateInfo(0).isName("Builded_gates")) << "the gate plays its build animation";
     EXPECT_EQ(controller.GetResurse(ResursTypeEnum::wood), 5);
     EXPECT_TRUE(findEntry(readArcade(), "Gate_mine")->IsBuilded);
     engine->runFrames(2);
@@ -484,7 +489,10 @@ TEST_F(ArcadeTownTest, TheDeveloperConsoleNeedsTheSwitch) {
     engine::Log::warning("probe line");
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[1].text, "probe line Warning ");
-    ASSERT_TRUE(engine::ui::click("UI/Canvas/DevelopConsoleArcade/Btn_GetResurse"));
+    {
+        const auto r = engine::ui::click("UI/Canvas/DevelopConsoleArcade/Btn_GetResurse");
+        ASSERT_TRUE(r) << r.describe();
+    }
     EXPECT_EQ(controller.GetResurse(ResursTypeEnum::wood), 100);
     EXPECT_EQ(textAt("UI/Canvas/Res_wood/Text"), "100");
     EXPECT_TRUE(shown("UI/Canvas/Res_wood"));

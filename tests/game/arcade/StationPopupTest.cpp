@@ -72,7 +72,10 @@ TEST_F(StationPopupTest, TheInfoWindowBuysLevelsUntilMax) {
     writeArcade([](game::SaveArcade& record) { record.Wood = 30 + 60 + 100 + 5; });
     enterArcade();
     standAt(mill("Zone"), 0.1f);
-    ASSERT_TRUE(engine::ui::click(PopupUpgradeButton));
+    {
+        const auto r = engine::ui::click(PopupUpgradeButton);
+        ASSERT_TRUE(r) << r.describe();
+    }
     walkAway(0.3f); // the window stays until it is closed
     ASSERT_TRUE(shown(InfoWindow));
     const std::string slot = std::string(InfoWindow) + "/Slot_Upgrade/";

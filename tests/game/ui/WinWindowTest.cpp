@@ -97,7 +97,7 @@ TEST_F(WinWindowTest, TheRewardIsClaimedOnceWhateverArrivesLate) {
 
 TEST_F(WinWindowTest, TheMultiplierAdOfAFirstPersonLevelIsReportedAsTheFiveTimesClaim) {
     writeRecord(19, 10);
-    load("level_19");
+    load("level_19(b)");
     ASSERT_EQ(controller().gameType, game::GameController::GameTypes::Bonus) << "the build list's bonus level moved";
     winAndWaitForWindow();
     ASSERT_TRUE(runUntil(

@@ -32,7 +32,7 @@ struct HitCase {
 class HitCornersTest : public CameraRigFixture, public ::testing::WithParamInterface<HitCase> {
 protected:
     void load(const HitCase& c) {
-        engine::SceneManager::loadScene("level_" + std::to_string(c.level));
+        engine::SceneManager::loadScene(c.level); // by build index: first-person scenes carry a mark in their name
         engine->step();
         controller = game::GameController::gameController.get();
         hero = game::EntitiesLocator::Instance().heroController.get();
