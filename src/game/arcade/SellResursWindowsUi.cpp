@@ -18,6 +18,8 @@
 #include "game/arcade/SoundControllerArcade.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace game {
@@ -210,17 +212,23 @@ void SellResursWindowsUi::SellAll() {
     if (SoundControllerArcade* sound = SoundControllerArcade::Sound.get()) {
         sound->playSound("sound/Arcade_sounds/Get_coins", 1.0f, 0.0f, nullptr);
     }
+    int money = 0;
     if (const engine::GameObject* rows = _slotsParent.get()) {
         for (engine::Transform* child : rows->transform().children()) {
             if (SellSlotUi* slot = child->gameObject().getComponent<SellSlotUi>();
                 slot != nullptr && !child->gameObject().isDestroyPending()) {
-                slot->SellAll();
+                money = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(money) + slot->SellAll(),
+                                                                std::numeric_limits<int>::max()));
             }
         }
     }
-    // The money counter is the coins' to update; until they fly it shows the new sum at once.
+    // The coins carry the sum to the counter.
     if (ArcadeMainUi* hud = ArcadeMainUi::Instanse.get()) {
-        hud->SetOnlyMainMoney();
+        if (engine::Transform* image = transform().find("Image")) {
+            hud->ShowMoneyEffect(*image, 10, money);
+        } else {
+            hud->SetOnlyMainMoney();
+        }
     }
     HideSellAllConfirm();
 }

@@ -165,11 +165,15 @@ void SellSlotUi::SellResurs() {
     const engine::Slider* slider = _slider.get();
     const int asked = slider != nullptr ? static_cast<int>(std::floor(slider->value())) : 0;
     const int before = held();
-    sell(asked, true);
+    const int money = sell(asked, true);
     const int sold = before - held();
-    // The money counter is the coins' to update; until they fly it shows the new sum at once.
+    // The coins carry the money to the counter.
     if (ArcadeMainUi* hud = ArcadeMainUi::Instanse.get()) {
-        hud->SetOnlyMainMoney();
+        if (engine::Transform* icon = _iconTransform.get()) {
+            hud->ShowMoneyEffect(*icon, 5, money);
+        } else {
+            hud->SetOnlyMainMoney();
+        }
     }
     if (QuestController* quests = QuestController::Instance.get(); quests != nullptr && sold > 0) {
         quests->TrySetValue(QuestData::QuestTypeEnum::SELL_RESURS, "", sold, _res);

@@ -155,7 +155,15 @@ TEST_F(SellWindowTest, SellingARowPaysForTheSliderAmount) {
     EXPECT_EQ(static_cast<int>(slider(Kind::wood).maxValue()), 41);
     EXPECT_EQ(text(Kind::wood, "Text_res"), "41");
     EXPECT_EQ(text(Kind::wood, "Text_money"), "+12");
+    // Coins fly from the row to the counter, which reaches the new sum as they land.
     const engine::GameObject* counter = engine::GameObject::find("UI/Canvas/Res_money/Text");
+    EXPECT_EQ(counter->getComponent<engine::Text>()->text(), "300");
+    const auto& coins = engine::GameObject::find("UI/Canvas/MoneySpawn")->transform().children();
+    EXPECT_EQ(std::count_if(coins.begin(), coins.end(),
+                            [](const engine::Transform* coin) { return coin->gameObject().activeSelf(); }),
+              5)
+        << "five coins fly from the row";
+    engine->runSeconds(3.0f);
     EXPECT_EQ(counter->getComponent<engine::Text>()->text(), "312");
 
     log.clear();
