@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/arcade/ArcadeMainUi.h"
 #include "game/arcade/ArcadeUIShopFace.h"
 #include "game/level/GameController.h"
 
@@ -188,6 +189,24 @@ TEST_F(ArcadeShopTest, ARandomPickIsPaidAndGrantedTogether) {
     EXPECT_NE(after.currSkinRiffle, 0);
     EXPECT_EQ(ledger(Kind::mainMoney), 250);
     EXPECT_TRUE(analytics.named("skin_unlock").empty()) << "the arcade shop reports no unlocks";
+}
+
+// Opened again while its close still fades, the shop stays open: the earlier fade's end does not switch it off.
+TEST_F(ArcadeShopTest, AShopOpenedAgainDuringItsCloseStaysOpen) {
+    enterWith(100);
+    openShop();
+    tap("UI/Canvas/Shop_window/Shop/Button_close");
+    engine->runSeconds(0.1f);
+    ASSERT_TRUE(shown("UI/Canvas/Shop_window")) << "the close is still fading";
+    // The window covers its button while it fades, so the opening comes through the HUD's scene-bound call.
+    ASSERT_NE(game::ArcadeMainUi::Instanse.get(), nullptr);
+    game::ArcadeMainUi::Instanse->openShop();
+    engine->runSeconds(2.0f);
+    EXPECT_TRUE(shown(kHats));
+    EXPECT_FALSE(shown("UI/Canvas/Button_shop"));
+    tap("UI/Canvas/Shop_window/Shop/Button_close");
+    engine->runSeconds(2.0f);
+    EXPECT_FALSE(shown("UI/Canvas/Shop_window")) << "a later close still closes it";
 }
 
 } // namespace
