@@ -1,4 +1,5 @@
 #include "game/ui/UIShopFace.h"
+#include "game/ui/FaceTabView.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
@@ -27,12 +28,6 @@ int ownedFaces(const GameController& controller) {
         count += owned ? 1 : 0;
     }
     return count;
-}
-
-void setChild(const engine::GameObject& root, const char* name, bool active) {
-    if (engine::Transform* child = root.transform().find(name)) {
-        child->gameObject().setActive(active);
-    }
 }
 
 engine::GameObject* firstStandingChild(const engine::GameObject& holder) {
@@ -93,49 +88,15 @@ void UIShopFace::RefreshFaceData() {
     if (controller == nullptr) {
         return;
     }
-    const std::vector<bool>& owned = controller->OpenSkinFace();
-    if (const engine::GameObject* cells = listItem_1.get()) {
-        for (int id = 0; id < kFaceCount; ++id) {
-            engine::Transform* cell = cells->transform().find("Cell_char_" + std::to_string(id));
-            if (cell == nullptr) {
-                continue;
-            }
-            const bool has = static_cast<std::size_t>(id) < owned.size() && owned[static_cast<std::size_t>(id)];
-            setChild(cell->gameObject(), "Open", has);
-            setChild(cell->gameObject(), "Selection", id == controller->CurrFace());
-        }
-    }
+    FaceTabView::drawCells(listItem_1.get(), controller->OpenSkinFace(), controller->CurrFace(), kFaceCount);
     _faceIdOpen = ownedFaces(*controller);
-    engine::GameObject* unlock = _unlockBtn.get();
     if (_faceIdOpen >= kFaceCount) {
-        if (unlock != nullptr) {
-            unlock->setActive(false);
-        }
-        for (const engine::Ref<engine::GameObject>& mark : {_attempt, _lockBtn}) {
-            if (engine::GameObject* live = mark.get()) {
-                live->setActive(false);
-            }
-        }
+        FaceTabView::drawUnlock(_unlockBtn.get(), _attempt.get(), _lockBtn.get(), std::nullopt, false);
         return;
     }
     _currCostNext = kCosts[static_cast<std::size_t>(_faceIdOpen)];
-    const bool affordable = controller->Money() >= _currCostNext;
-    if (unlock != nullptr) {
-        if (engine::Transform* price = unlock->transform().find("txt_VALUE")) {
-            if (engine::Text* label = price->getComponent<engine::Text>()) {
-                label->setText(std::to_string(_currCostNext));
-            }
-        }
-        if (engine::Button* button = unlock->getComponent<engine::Button>()) {
-            button->setInteractable(affordable);
-        }
-    }
-    if (engine::GameObject* mark = _attempt.get()) {
-        mark->setActive(affordable);
-    }
-    if (engine::GameObject* lock = _lockBtn.get()) {
-        lock->setActive(!affordable);
-    }
+    FaceTabView::drawUnlock(_unlockBtn.get(), _attempt.get(), _lockBtn.get(), _currCostNext,
+                            controller->Money() >= _currCostNext);
 }
 
 void UIShopFace::TryUnlockNext() {
