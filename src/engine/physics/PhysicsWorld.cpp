@@ -21,6 +21,8 @@ namespace {
 
 constexpr float kGroundFriction = 0.6f;    // horizontal speed lost per second is this times gravity
 constexpr float kGroundSpinDamping = 5.0f; // a body on the ground stops turning within a fraction of a second
+// Beyond this many colliders enabled since the last trigger pass, sorting the sweep order whole beats inserting.
+constexpr std::size_t kSweepNewcomersSortedByInsertion = 16;
 
 glm::vec3 inverseDirection(const glm::vec3& dir) noexcept {
     glm::vec3 inv;
@@ -68,9 +70,8 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Collider* collider : colliders_)
-        if (collider != nullptr)
-            collider->slot_ = -1;
+    for (const Entry& entry : entries_)
+        entry.collider->slot_ = -1;
     for (Rigidbody* body : bodies_)
         if (body != nullptr)
             body->slot_ = -1;
@@ -115,23 +116,39 @@ std::size_t PhysicsWorld::PairKeyHash::operator()(const PairKey& key) const noex
     return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
 }
 
+// The entries stay in the order the colliders were enabled (queries and trigger events go by it), so a collider
+// joins at the end and one leaving closes its gap; the shape and the body of a new entry are found by the next
+// query, when the object has been set up.
 void PhysicsWorld::addCollider(Collider& collider) {
     if (collider.slot_ >= 0)
         return;
-    collider.slot_ = static_cast<int>(colliders_.size());
-    colliders_.push_back(&collider);
+    const auto index = static_cast<std::uint32_t>(entries_.size());
+    Entry entry;
+    entry.collider = &collider;
+    entry.transform = &collider.transform();
+    entry.id = collider.id();
+    entries_.push_back(entry);
+    broad_.push_back(Broad{glm::vec3{0.0f}, 0u, glm::vec3{0.0f}, 0u});
+    sweepOrder_.push_back(index);
+    ++sweepJoined_;
+    collider.slot_ = static_cast<int>(index);
     dirty_ = true;
-    structureChanged_ = true;
 }
 
 void PhysicsWorld::removeCollider(Collider& collider) noexcept {
     if (collider.slot_ < 0)
         return;
-    colliders_[static_cast<std::size_t>(collider.slot_)] = nullptr;
+    const auto index = static_cast<std::uint32_t>(collider.slot_);
+    entries_.erase(entries_.begin() + index);
+    broad_.erase(broad_.begin() + index);
+    for (std::size_t i = index; i < entries_.size(); ++i)
+        entries_[i].collider->slot_ = static_cast<int>(i);
+    std::erase(sweepOrder_, index);
+    for (std::uint32_t& at : sweepOrder_)
+        if (at > index)
+            --at;
     collider.slot_ = -1;
-    collidersHaveHoles_ = true;
     dirty_ = true;
-    structureChanged_ = true;
     // Leaving silently: no exit now, a fresh enter if it comes back inside.
     std::erase_if(contacts_, [&collider](const Contact& c) { return c.trigger == &collider || c.other == &collider; });
 }
@@ -142,7 +159,14 @@ void PhysicsWorld::addBody(Rigidbody& body) {
     body.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&body);
     dirty_ = true;
-    structureChanged_ = true;
+    // The colliders on the body's object and below it may ride on it now.
+    const Transform& top = body.transform();
+    for (Entry& entry : entries_)
+        for (const Transform* at = entry.transform; at != nullptr; at = at->parent())
+            if (at == &top) {
+                entry.bodyKnown = false;
+                break;
+            }
 }
 
 void PhysicsWorld::removeBody(Rigidbody& body) noexcept {
@@ -152,7 +176,12 @@ void PhysicsWorld::removeBody(Rigidbody& body) noexcept {
     body.slot_ = -1;
     bodiesHaveHoles_ = true;
     dirty_ = true;
-    structureChanged_ = true;
+    // Its colliders become static, or ride on a body further up: never on this one, which may be on its way out.
+    for (Entry& entry : entries_)
+        if (entry.body == &body) {
+            entry.body = nullptr;
+            entry.bodyKnown = false;
+        }
 }
 
 void PhysicsWorld::setGround(bool enabled, float height) noexcept {
@@ -187,37 +216,26 @@ void PhysicsWorld::sceneUnloading(int scene) {
 void PhysicsWorld::ensureCache() {
     if (!dirty_)
         return;
-    if (structureChanged_ || hierarchySeen_ != Transform::hierarchyVersion())
-        rebuildCache();
-    else
-        refreshMoved();
+    // A new parent stales the world values of the whole subtree it moves, so after one only the entries whose
+    // transform changed can have come under another body.
+    const bool reparented = hierarchySeen_ != Transform::hierarchyVersion();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& entry = entries_[i];
+        const bool outdated = shapeOutdated(entry);
+        if (!entry.bodyKnown || (reparented && outdated))
+            findBody(entry);
+        if (outdated)
+            refreshShape(entry, i);
+    }
+    hierarchySeen_ = Transform::hierarchyVersion();
     dirty_ = false;
 }
 
-void PhysicsWorld::rebuildCache() {
-    if (collidersHaveHoles_) {
-        std::erase(colliders_, nullptr);
-        for (std::size_t i = 0; i < colliders_.size(); ++i)
-            colliders_[i]->slot_ = static_cast<int>(i);
-        collidersHaveHoles_ = false;
-    }
-    hierarchySeen_ = Transform::hierarchyVersion();
-    structureChanged_ = false;
-    ++entriesBuilt_;
-    entries_.clear();
-    broad_.clear();
-    for (Collider* collider : colliders_) {
-        Entry entry;
-        entry.collider = collider;
-        entry.body = collider->attachedRigidbody();
-        if (entry.body != nullptr && entry.body->slot_ < 0)
-            entry.body = nullptr; // a body that is not simulated makes the collider static
-        entry.transform = &collider->transform();
-        entry.id = collider->id();
-        entries_.push_back(entry);
-        broad_.emplace_back();
-        refreshShape(entries_.back(), entries_.size() - 1);
-    }
+void PhysicsWorld::findBody(Entry& entry) {
+    entry.body = entry.collider->attachedRigidbody();
+    if (entry.body != nullptr && entry.body->slot_ < 0)
+        entry.body = nullptr; // a body that is not simulated makes the collider static
+    entry.bodyKnown = true;
 }
 
 void PhysicsWorld::refreshShape(Entry& entry, std::size_t index) {
@@ -234,14 +252,6 @@ bool PhysicsWorld::shapeOutdated(const Entry& entry) noexcept {
     const std::uint64_t stamp = entry.transform->worldStamp();
     return stamp == 0 || stamp != entry.stamp || entry.collider->shapeStale_ ||
            entry.layer != entry.collider->gameObject().layer();
-}
-
-void PhysicsWorld::refreshMoved() {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& entry = entries_[i];
-        if (shapeOutdated(entry))
-            refreshShape(entry, i);
-    }
 }
 
 PhysicsWorld::Broad PhysicsWorld::broadOf(const Entry& entry) noexcept {
@@ -354,12 +364,14 @@ void PhysicsWorld::simulate(float dt) {
     dirty_ = true; // the step's FixedUpdates may have moved anything
     if (dt > 0.0f && std::isfinite(dt)) {
         integrate(dt);
-        // Only bodies moved since the cache was built: refresh what rides on them and has moved.
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            Entry& entry = entries_[i];
-            if (entry.body != nullptr && shapeOutdated(entry))
-                refreshShape(entry, i);
-        }
+        // Only bodies moved since the cache was brought up to date: refresh what rides on them and has moved (a
+        // new parent since then leaves it all to the next full look, which also finds the bodies again).
+        if (hierarchySeen_ == Transform::hierarchyVersion())
+            for (std::size_t i = 0; i < entries_.size(); ++i) {
+                Entry& entry = entries_[i];
+                if (entry.body != nullptr && shapeOutdated(entry))
+                    refreshShape(entry, i);
+            }
     }
     updateTriggers();
     dirty_ = true; // callbacks may move things
@@ -490,15 +502,12 @@ void PhysicsWorld::updateTriggers() {
     stays_.clear();
 
     // Broad phase: sweep along x over the colliders sorted by their left edge. Between two steps of the same
-    // colliders few move far, so the last step's order is sorted again by insertion; which pairs the sweep finds
-    // does not depend on how equal edges are ordered.
+    // colliders few move far, so the last step's order is sorted again by insertion (newcomers wait at the end;
+    // many at once, as when a scene loads, are sorted afresh); which pairs the sweep finds does not depend on how
+    // equal edges are ordered.
     const auto leftOf = [this](std::uint32_t a, std::uint32_t b) { return broad_[a].lo.x < broad_[b].lo.x; };
-    if (sweepBuiltFor_ != entriesBuilt_ || sweepOrder_.size() != entries_.size()) {
-        sweepOrder_.resize(entries_.size());
-        for (std::size_t i = 0; i < sweepOrder_.size(); ++i)
-            sweepOrder_[i] = static_cast<std::uint32_t>(i);
+    if (sweepJoined_ > kSweepNewcomersSortedByInsertion) {
         std::sort(sweepOrder_.begin(), sweepOrder_.end(), leftOf);
-        sweepBuiltFor_ = entriesBuilt_;
     } else {
         for (std::size_t a = 1; a < sweepOrder_.size(); ++a) {
             const std::uint32_t moving = sweepOrder_[a];
@@ -508,6 +517,7 @@ void PhysicsWorld::updateTriggers() {
             sweepOrder_[at] = moving;
         }
     }
+    sweepJoined_ = 0;
     candidates_.clear();
     for (std::size_t a = 0; a < sweepOrder_.size(); ++a) {
         const std::uint32_t i = sweepOrder_[a];

@@ -59,7 +59,8 @@ public:
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body) noexcept;
     // Something may have moved or changed shape: the next query refreshes the cache entries whose transform or
-    // shape changed since they were made (colliders or bodies coming and going, or a new parent, rebuild it whole).
+    // shape changed since they were made. Colliders coming and going add or drop only their own entries; a body
+    // coming or going, or a new parent, makes only the colliders it may carry look for their body again.
     void markDirty() noexcept { dirty_ = true; }
 
     [[nodiscard]] std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
@@ -95,13 +96,14 @@ public:
 private:
     struct Entry {
         Collider* collider = nullptr;
-        Rigidbody* body = nullptr; // found when the cache is rebuilt whole, kept while nothing is added or reparented
+        Rigidbody* body = nullptr; // kept until a body comes or goes above the collider or its transform is reparented
         const Transform* transform = nullptr;
         std::uint64_t stamp = 0; // the transform's world stamp the shape was computed at
         WorldShape shape;
         ObjectId id;
         int layer = 0;
         bool trigger = false;
+        bool bodyKnown = false; // false: body is looked up by the next query
     };
     // What the broad phase reads, beside entries_ and small, so a query walks one dense array.
     struct Broad {
@@ -131,8 +133,7 @@ private:
     };
 
     void ensureCache();
-    void rebuildCache();
-    void refreshMoved();
+    static void findBody(Entry& entry);
     void refreshShape(Entry& entry, std::size_t index);
     // Whether the collider moved, changed its size, trigger flag or layer since its shape was copied.
     [[nodiscard]] static bool shapeOutdated(const Entry& entry) noexcept;
@@ -152,23 +153,19 @@ private:
 
     static PhysicsWorld* active_;
 
-    std::vector<Collider*> colliders_; // registration order; removed ones are null until the next rebuild
     std::vector<Rigidbody*> bodies_;
-    std::vector<Entry> entries_;
-    std::vector<Broad> broad_; // beside entries_, small, so a query walks one dense array
+    std::vector<Entry> entries_; // by collider slot, in the order the colliders were enabled
+    std::vector<Broad> broad_;   // beside entries_, small, so a query walks one dense array
     bool dirty_ = true;
-    bool structureChanged_ = true; // a collider or body came or went: bodies are looked up again
     std::uint64_t hierarchySeen_ = 0;
-    bool collidersHaveHoles_ = false;
     bool bodiesHaveHoles_ = false;
 
     std::vector<Contact> contacts_; // the contacts of the last trigger pass
     std::vector<Contact> nextContacts_;
     std::unordered_map<PairKey, std::size_t, PairKeyHash> previous_;
     std::vector<std::uint8_t> stillTouching_;
-    std::vector<std::uint32_t> sweepOrder_;
-    std::uint64_t entriesBuilt_ = 0;  // counts cache rebuilds, which renumber the entries
-    std::uint64_t sweepBuiltFor_ = 0; // the rebuild the sweep order was made for
+    std::vector<std::uint32_t> sweepOrder_; // entry indices, by left edge as of the last trigger pass
+    std::size_t sweepJoined_ = 0;           // entries added to the end of sweepOrder_ since then
     std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_; // (trigger, other) entry indices
     std::vector<PendingEvent> events_;
     std::vector<PendingEvent> stays_;
