@@ -187,7 +187,7 @@ void AudioSource::start(float delay) {
     startTime_ = Time::timeAsDouble() + delay;
     playing_ = true;
     paused_ = false;
-    keepRecent(AudioState::get().plays, describePlay(*this, *clip_, volume, delay, false));
+    keepRecent(AudioState::get().plays, describePlay(*this, *clip_, volume, delay, false), RecentSoundLimit);
 }
 
 void AudioSource::play() {
