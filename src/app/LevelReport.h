@@ -8,7 +8,7 @@ namespace app {
 struct LevelReport {
     int level = 0;
     std::string type;   // the level type's name ("Sniper", ...)
-    std::string result; // "win", "lose", "restart", "timeout" or "unfinished"
+    std::string result; // "win", "lose", "restart", "offer", "timeout" or "unfinished"
     int reward = 0;     // money the level paid (the claim), whatever was spent after it
     int spent = 0;      // money spent during the try (an upgrade bought in the window after the claim)
     int money = 0;      // money in the progress file afterwards

@@ -55,7 +55,11 @@ std::optional<LevelReport> LevelWatch::afterFrame() {
     game::GameController* current = game::GameController::gameController.get();
     std::optional<LevelReport> ended;
     if (playing_ && (current == nullptr || engine::Ref<game::GameController>(current) != controller_)) {
-        ended = finish(won_ ? "win" : lost_ ? "lose" : "restart");
+        // A main level left for the curved-bullet level its start screen offered was neither lost nor restarted.
+        const bool toCurvedLevel = current != nullptr &&
+                                   current->gameType == game::GameController::GameTypes::SlowBullet &&
+                                   report_.type != "SlowBullet";
+        ended = finish(won_ ? "win" : lost_ ? "lose" : toCurvedLevel ? "offer" : "restart");
     }
     if (current != nullptr) {
         if (!playing_) {

@@ -85,7 +85,7 @@ TEST_F(AutopilotCurveTest, AcceptsTheFirstOfferWinsTheCurvedLevelByDragsAndComes
     bool dragged = false;
     const std::vector<app::LevelReport> tries = play(pilot, 240, "level_5", &dragged);
     ASSERT_GE(tries.size(), 2u) << scene() << (tries.empty() ? std::string() : " " + tries[0].line());
-    EXPECT_EQ(tries[0].result, "restart") << "the offer taken before the first shot leaves the main level";
+    EXPECT_EQ(tries[0].result, "offer") << "the offer taken before the first shot leaves the main level";
     const app::LevelReport& curve = tries[1];
     EXPECT_EQ(curve.type, "SlowBullet");
     EXPECT_EQ(curve.result, "win") << curve.line();
