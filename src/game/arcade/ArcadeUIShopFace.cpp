@@ -1,11 +1,8 @@
 #include "game/arcade/ArcadeUIShopFace.h"
-#include "game/ui/FaceTabView.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Transform.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "game/arcade/ArcadeGameController.h"
 #include "game/ui/ShopPreview.h"
 
@@ -37,23 +34,12 @@ int ArcadeUIShopFace::OwnedFaces(const ArcadeGameController& controller) {
 
 void ArcadeUIShopFace::Awake() {
     _gc = ArcadeGameController::Instance;
-    const auto child = [this](const char* name) {
-        engine::Transform* found = transform().find(name);
-        return found != nullptr ? engine::Ref<engine::GameObject>(found->gameObject())
-                                : engine::Ref<engine::GameObject>();
-    };
-    _attempt = child("Attention_unlock");
-    _lockBtn = child("Button_lock");
-    _unlockBtn = child("Button_unlock_random");
+    _controls = FaceTabView::findControls(transform());
 }
 
 void ArcadeUIShopFace::OnEnable() {
     RefreshFaceData();
-    if (engine::Transform* parent = transform().parent()) {
-        if (engine::Transform* mark = parent->find("Attention_face")) {
-            mark->gameObject().setActive(false);
-        }
-    }
+    FaceTabView::clearTabMark(transform());
     redrawPreview();
 }
 
@@ -75,11 +61,11 @@ void ArcadeUIShopFace::RefreshFaceData() {
     FaceTabView::drawCells(listItem_1.get(), controller->OpenSkinFace(), controller->CurrFace(), kFaceCount);
     _faceIdOpen = OwnedFaces(*controller);
     if (_faceIdOpen >= kFaceCount) {
-        FaceTabView::drawUnlock(_unlockBtn.get(), _attempt.get(), _lockBtn.get(), std::nullopt, false);
+        FaceTabView::drawUnlock(_controls, std::nullopt, false);
         return;
     }
     _currCostNext = kCosts[static_cast<std::size_t>(_faceIdOpen)];
-    FaceTabView::drawUnlock(_unlockBtn.get(), _attempt.get(), _lockBtn.get(), _currCostNext,
+    FaceTabView::drawUnlock(_controls, _currCostNext,
                             controller->GetResurse(ResursTypeEnum::mainMoney) >= _currCostNext);
 }
 

@@ -16,7 +16,25 @@ void setChild(const engine::GameObject& root, const char* name, bool active) {
     }
 }
 
+engine::Ref<engine::GameObject> childObject(const engine::Transform& root, const char* name) {
+    engine::Transform* found = root.find(name);
+    return found != nullptr ? engine::Ref<engine::GameObject>(found->gameObject()) : engine::Ref<engine::GameObject>();
+}
+
 } // namespace
+
+FaceTabView::Controls FaceTabView::findControls(const engine::Transform& tab) {
+    return Controls{childObject(tab, "Attention_unlock"), childObject(tab, "Button_lock"),
+                    childObject(tab, "Button_unlock_random")};
+}
+
+void FaceTabView::clearTabMark(const engine::Transform& tab) {
+    if (engine::Transform* parent = tab.parent()) {
+        if (engine::Transform* mark = parent->find("Attention_face")) {
+            mark->gameObject().setActive(false);
+        }
+    }
+}
 
 void FaceTabView::drawCells(const engine::GameObject* cells, const std::vector<bool>& owned, int currFace,
                             int faceCount) {
@@ -34,8 +52,10 @@ void FaceTabView::drawCells(const engine::GameObject* cells, const std::vector<b
     }
 }
 
-void FaceTabView::drawUnlock(engine::GameObject* unlock, engine::GameObject* attempt, engine::GameObject* lock,
-                             std::optional<int> nextPrice, bool affordable) {
+void FaceTabView::drawUnlock(const Controls& controls, std::optional<int> nextPrice, bool affordable) {
+    engine::GameObject* const unlock = controls.unlock.get();
+    engine::GameObject* const attempt = controls.attempt.get();
+    engine::GameObject* const lock = controls.lock.get();
     if (!nextPrice) {
         for (engine::GameObject* gone : {unlock, attempt, lock}) {
             if (gone != nullptr) {

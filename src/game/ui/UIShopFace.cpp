@@ -1,25 +1,18 @@
 #include "game/ui/UIShopFace.h"
-#include "game/ui/FaceTabView.h"
 
 #include "engine/ComponentRegistry.h"
-#include "engine/Engine.h"
-#include "engine/Prefab.h"
 #include "engine/Transform.h"
-#include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/render/Texture.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "game/hero/RiflesTemplates.h"
 #include "game/level/GameController.h"
 #include "game/save/Save.h"
+#include "game/ui/ShopPreview.h"
 
 #include <string>
 
 namespace game {
 namespace {
 
-constexpr int kPreviewLayer = 14;
 constexpr int kFaceCount = static_cast<int>(Save::FaceCount);
 
 int ownedFaces(const GameController& controller) {
@@ -30,47 +23,16 @@ int ownedFaces(const GameController& controller) {
     return count;
 }
 
-engine::GameObject* firstStandingChild(const engine::GameObject& holder) {
-    for (engine::Transform* child : holder.transform().children()) {
-        if (!child->gameObject().isDestroyPending()) {
-            return &child->gameObject();
-        }
-    }
-    return nullptr;
-}
-
-void replaceFirstChild(const engine::GameObject& holder, const engine::Prefab* model) {
-    if (model == nullptr) {
-        return;
-    }
-    engine::GameObject* old = firstStandingChild(holder);
-    engine::instantiate(*model, &holder.transform()).setLayer(kPreviewLayer);
-    if (old != nullptr) {
-        engine::destroy(*old);
-    }
-}
-
 } // namespace
 
 void UIShopFace::Awake() {
     _gc = GameController::gameController;
-    const auto child = [this](const char* name) {
-        engine::Transform* found = transform().find(name);
-        return found != nullptr ? engine::Ref<engine::GameObject>(found->gameObject())
-                                : engine::Ref<engine::GameObject>();
-    };
-    _attempt = child("Attention_unlock");
-    _lockBtn = child("Button_lock");
-    _unlockBtn = child("Button_unlock_random");
+    _controls = FaceTabView::findControls(transform());
 }
 
 void UIShopFace::OnEnable() {
     RefreshFaceData();
-    if (engine::Transform* parent = transform().parent()) {
-        if (engine::Transform* mark = parent->find("Attention_face")) {
-            mark->gameObject().setActive(false);
-        }
-    }
+    FaceTabView::clearTabMark(transform());
     redrawPreview();
 }
 
@@ -91,12 +53,11 @@ void UIShopFace::RefreshFaceData() {
     FaceTabView::drawCells(listItem_1.get(), controller->OpenSkinFace(), controller->CurrFace(), kFaceCount);
     _faceIdOpen = ownedFaces(*controller);
     if (_faceIdOpen >= kFaceCount) {
-        FaceTabView::drawUnlock(_unlockBtn.get(), _attempt.get(), _lockBtn.get(), std::nullopt, false);
+        FaceTabView::drawUnlock(_controls, std::nullopt, false);
         return;
     }
     _currCostNext = kCosts[static_cast<std::size_t>(_faceIdOpen)];
-    FaceTabView::drawUnlock(_unlockBtn.get(), _attempt.get(), _lockBtn.get(), _currCostNext,
-                            controller->Money() >= _currCostNext);
+    FaceTabView::drawUnlock(_controls, _currCostNext, controller->Money() >= _currCostNext);
 }
 
 void UIShopFace::TryUnlockNext() {
@@ -143,21 +104,18 @@ void UIShopFace::redrawPreview() {
     }
     const int skin = controller->CurrSkinPers();
     const bool skinKnown = skin >= 0 && skin < static_cast<int>(controller->allHeroHadMaterial.size());
-    if (const engine::GameObject* holder = hatConteyner.get(); holder != nullptr && skinKnown) {
-        replaceFirstChild(*holder, controller->allHeroHadMaterial[static_cast<std::size_t>(skin)].get());
+    if (skinKnown) {
+        shop_preview::replaceFirstChild(hatConteyner.get(),
+                                        controller->allHeroHadMaterial[static_cast<std::size_t>(skin)].get(), false);
     }
-    if (engine::SkinnedMeshRenderer* cloth = clothMesh.get()) {
-        const std::vector<std::shared_ptr<engine::Material>>& materials = cloth->materials();
-        if (materials.size() > 1 && materials[1] && skin >= 0 &&
-            skin < static_cast<int>(controller->allHeroCloathText.size())) {
-            materials[1]->setTexture(
-                "_MainTex", engine::Texture::find(controller->allHeroCloathText[static_cast<std::size_t>(skin)]));
-        }
+    if (skin >= 0 && skin < static_cast<int>(controller->allHeroCloathText.size())) {
+        shop_preview::dressCloth(clothMesh.get(), controller->allHeroCloathText[static_cast<std::size_t>(skin)]);
     }
     const RiflesTemplates* table = RiflesTemplates::Instance.get();
     const HeroRifles* row = table != nullptr ? table->GetRifle(controller->CurrSkinRiffle()) : nullptr;
-    if (const engine::GameObject* holder = riffleConteyner.get(); holder != nullptr && row != nullptr) {
-        replaceFirstChild(*holder, row->weaponPrefab.empty() ? nullptr : row->weaponPrefab.get());
+    if (row != nullptr) {
+        shop_preview::replaceFirstChild(riffleConteyner.get(),
+                                        row->weaponPrefab.empty() ? nullptr : row->weaponPrefab.get(), false);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "game/ui/FaceTabView.h"
 
 #include <array>
 
@@ -45,9 +46,7 @@ private:
     void redrawPreview();
 
     engine::Ref<GameController> _gc;
-    engine::Ref<engine::GameObject> _attempt;
-    engine::Ref<engine::GameObject> _lockBtn;
-    engine::Ref<engine::GameObject> _unlockBtn;
+    FaceTabView::Controls _controls;
     int _currCostNext = kCosts[0];
     int _faceIdOpen = 0;
 };
