@@ -52,6 +52,23 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
+void Component::Update() {
+    skipPhase(kSkipUpdate);
+}
+void Component::FixedUpdate() {
+    skipPhase(kSkipFixedUpdate);
+}
+void Component::LateUpdate() {
+    skipPhase(kSkipLateUpdate);
+}
+
+void Component::skipPhase(std::uint8_t bit) noexcept {
+    skip_ |= bit;
+    if ((inPhases_ & bit) != 0) {
+        Engine::current().phaseList(bit).leave(*this);
+    }
+}
+
 void Component::OnTriggerEnter(Collider&) {}
 void Component::OnTriggerStay(Collider&) {}
 void Component::OnTriggerExit(Collider&) {}

@@ -46,11 +46,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // The base versions mark the component as not needing the call, so types without them cost nothing per frame
+    // The base versions take the component out of the phase for good, so types without them cost nothing per frame
     // (an override must not call the base version).
-    virtual void Update() { skip_ |= kSkipUpdate; }
-    virtual void FixedUpdate() { skip_ |= kSkipFixedUpdate; }
-    virtual void LateUpdate() { skip_ |= kSkipLateUpdate; }
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
     virtual void OnTriggerEnter(Collider& other);
     virtual void OnTriggerStay(Collider& other);
     virtual void OnTriggerExit(Collider& other);
@@ -86,10 +86,13 @@ private:
     friend class ContentLoader;
     friend class ComponentIndex;
     friend class ComponentClass;
+    friend class PhaseList;
 
     static constexpr std::uint8_t kSkipUpdate = 1;
     static constexpr std::uint8_t kSkipFixedUpdate = 2;
     static constexpr std::uint8_t kSkipLateUpdate = 4;
+    // The class does not want this phase's call.
+    void skipPhase(std::uint8_t bit) noexcept;
 
     GameObject* owner_ = nullptr;
     ComponentClass* class_ = nullptr; // set when attached
@@ -97,13 +100,13 @@ private:
     std::uint64_t sequence_ = 0; // creation order
     int order_ = 0;
     int routineCount_ = 0;
-    std::uint8_t skip_ = 0;
+    std::uint8_t skip_ = 0;     // phases its class does not want (kSkip bits)
+    std::uint8_t inPhases_ = 0; // phase lists it sits in (the same bits)
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false; // OnEnable ran and OnDisable has not
     bool started_ = false;
     bool startQueued_ = false;
-    bool inUpdateList_ = false;
 };
 
 inline ComponentClass& ComponentClass::classOf(const Component& component) noexcept {

@@ -64,7 +64,8 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       platform_(config_.dataFolder, config_.screenWidth, config_.screenHeight, config_.seed),
       preferences_(config_.dataFolder / Preferences::fileName), buildList_(loadBuildList(config_.contentFolder)),
-      assets_(loadAssets(config_.contentFolder)) {
+      assets_(loadAssets(config_.contentFolder)), fixedUpdaters_(Component::kSkipFixedUpdate),
+      updaters_(Component::kSkipUpdate), lateUpdaters_(Component::kSkipLateUpdate) {
     assert(currentEngine == nullptr && "only one Engine may live at a time");
     currentEngine = this;
     detail::timeState() = detail::TimeState{};
@@ -153,7 +154,6 @@ void Engine::step(float dt) {
 
     dispatcher_.drain();
     advanceAsyncLoads();
-    mergeNewComponents();
     runStarts();
     forEachSystem([&](EngineSystem& system) { system.frameBegin(); });
     runFixedSteps();
@@ -246,27 +246,33 @@ GameObject& Engine::newObject(std::string name, int scene, bool building) {
 
 void Engine::registerComponent(Component& component) {
     component.sequence_ = nextSequence_++;
-    newComponents_.push_back(&component);
     componentIndex_.add(component);
 }
 
-void Engine::mergeNewComponents() {
-    if (newComponents_.empty()) {
+PhaseList& Engine::phaseList(std::uint8_t bit) noexcept {
+    return bit == Component::kSkipFixedUpdate ? fixedUpdaters_
+           : bit == Component::kSkipUpdate    ? updaters_
+                                              : lateUpdaters_;
+}
+
+void Engine::joinPhases(Component& component) {
+    if (!component.started_ || !component.enabledCalled_ || component.destroyed_) {
         return;
     }
-    auto byOrder = [](const Component* a, const Component* b) {
-        return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
-    };
-    std::stable_sort(newComponents_.begin(), newComponents_.end(), byOrder);
-    for (std::vector<Component*>* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
-        const std::size_t middle = list->size();
-        list->insert(list->end(), newComponents_.begin(), newComponents_.end());
-        std::inplace_merge(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(middle), list->end(), byOrder);
+    for (PhaseList* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+        if ((component.skip_ & list->bit()) == 0) {
+            list->join(component);
+        }
     }
-    for (Component* component : newComponents_) {
-        component->inUpdateList_ = true;
+}
+
+void Engine::leavePhases(Component& component) noexcept {
+    if (component.inPhases_ == 0) {
+        return;
     }
-    newComponents_.clear();
+    for (PhaseList* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+        list->leave(component);
+    }
 }
 
 void Engine::enableComponent(Component& component) {
@@ -284,6 +290,7 @@ void Engine::enableComponent(Component& component) {
     }
     if (component.enabled_ && !component.enabledCalled_) {
         component.enabledCalled_ = true;
+        joinPhases(component);
         guarded(component, "OnEnable", [&] { component.OnEnable(); });
         if (!component.started_ && !component.startQueued_) {
             component.startQueued_ = true;
@@ -297,6 +304,7 @@ void Engine::disableComponent(Component& component) {
         return;
     }
     component.enabledCalled_ = false;
+    leavePhases(component);
     guarded(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
@@ -389,7 +397,6 @@ void Engine::applyDestroys() {
         return;
     }
     std::vector<Object*> doomed;
-    std::vector<const Component*> leavingPhases; // doomed components that sit in the phase lists
     // OnDestroy may destroy more; those are applied in the same pass.
     for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
         std::vector<ObjectId> batch;
@@ -431,29 +438,16 @@ void Engine::applyDestroys() {
         for (Component* component : components) {
             component->destroyed_ = true;
             component->enabledCalled_ = false;
+            // An OnDestroy may have enabled a doomed one again.
+            leavePhases(*component);
             if (component->routineCount_ > 0) {
                 component->routineCount_ = 0;
                 routines_.stopOwnedBy(component->id());
             }
             doomed.push_back(component);
-            if (component->inUpdateList_) {
-                leavingPhases.push_back(component);
-            }
         }
     }
 
-    // The phase lists are long and their components spread over memory: they are matched against the few that
-    // leave by address rather than read one by one.
-    if (!leavingPhases.empty()) {
-        std::sort(leavingPhases.begin(), leavingPhases.end());
-        const auto leaves = [&leavingPhases](const Component* c) {
-            return std::binary_search(leavingPhases.begin(), leavingPhases.end(), c);
-        };
-        for (std::vector<Component*>* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
-            std::erase_if(*list, leaves);
-        }
-    }
-    std::erase_if(newComponents_, [](const Component* c) { return c->destroyed_; });
     std::vector<GameObject*> owners;
     std::vector<const GameObject*> goneObjects;
     for (Object* object : doomed) {
@@ -508,7 +502,6 @@ void Engine::discardBuilt(GameObject& root) noexcept {
             componentIndex_.remove(*component);
         }
     }
-    std::erase_if(newComponents_, [](const Component* c) { return c->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o && o->destroyed_; });
 }
 
@@ -527,7 +520,6 @@ void Engine::discardBuildingSince(std::size_t mark) noexcept {
             componentIndex_.remove(*component);
         }
     }
-    std::erase_if(newComponents_, [](const Component* c) { return c->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o && o->destroyed_; });
 }
 
@@ -558,28 +550,28 @@ void Engine::runStarts() {
             continue;
         }
         component->started_ = true;
+        starting_.push_back(component);
         guarded(*component, "Start", [&] { component->Start(); });
     }
+    // They join the phases together, as a scene's first frame starts many; a Start may have switched some off or
+    // destroyed them (the destroy waits for the frame's end, so each one is still there).
+    std::erase_if(starting_, [](const Component* c) { return !c->enabledCalled_ || c->destroyed_; });
+    std::sort(starting_.begin(), starting_.end(), PhaseList::before);
+    std::vector<Component*> wanting;
+    for (PhaseList* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+        wanting.clear();
+        for (Component* component : starting_) {
+            if ((component->skip_ & list->bit()) == 0) {
+                wanting.push_back(component);
+            }
+        }
+        list->joinSorted(wanting);
+    }
+    starting_.clear();
 }
 
-template <class Call>
-void Engine::runPhase(std::vector<Component*>& list, std::uint8_t skipBit, const char* hook, Call&& call) {
-    // The list only changes at the frame's start and end, never inside a phase.
-    bool leaving = false;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        Component* component = list[i];
-        if ((component->skip_ & skipBit) != 0) {
-            leaving = true;
-            continue;
-        }
-        if (component->enabledCalled_ && component->started_) {
-            guarded(*component, hook, [&] { call(*component); });
-            leaving = leaving || (component->skip_ & skipBit) != 0;
-        }
-    }
-    if (leaving) {
-        std::erase_if(list, [skipBit](const Component* c) { return (c->skip_ & skipBit) != 0; });
-    }
+template <class Call> void Engine::runPhase(PhaseList& list, const char* hook, Call&& call) {
+    list.walk([&](Component& component) { guarded(component, hook, [&] { call(component); }); });
 }
 
 void Engine::runFixedSteps() {
@@ -594,8 +586,7 @@ void Engine::runFixedSteps() {
         clock.fixedTime += clock.fixedDelta;
         clock.inFixedStep = true;
         const float dt = clock.fixedDelta;
-        runPhase(fixedUpdaters_, Component::kSkipFixedUpdate, "FixedUpdate",
-                 [](Component& component) { component.FixedUpdate(); });
+        runPhase(fixedUpdaters_, "FixedUpdate", [](Component& component) { component.FixedUpdate(); });
         runHooks(physicsHooks_, dt);
         forEachSystem([&](EngineSystem& system) { system.physicsStep(dt); });
         clock.inFixedStep = false;
@@ -603,12 +594,11 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::runUpdates() {
-    runPhase(updaters_, Component::kSkipUpdate, "Update", [](Component& component) { component.Update(); });
+    runPhase(updaters_, "Update", [](Component& component) { component.Update(); });
 }
 
 void Engine::runLateUpdates() {
-    runPhase(lateUpdaters_, Component::kSkipLateUpdate, "LateUpdate",
-             [](Component& component) { component.LateUpdate(); });
+    runPhase(lateUpdaters_, "LateUpdate", [](Component& component) { component.LateUpdate(); });
 }
 
 void Engine::runInvocations() {

@@ -6,6 +6,7 @@
 #include "engine/Dispatcher.h"
 #include "engine/EngineSystem.h"
 #include "engine/Event.h"
+#include "engine/PhaseList.h"
 #include "engine/Platform.h"
 #include "engine/Preferences.h"
 #include "engine/RoutineRunner.h"
@@ -163,6 +164,10 @@ private:
     void enableComponents(std::vector<Component*>& components);
     void enableComponent(Component& component);
     void disableComponent(Component& component);
+    // Into the phase lists that want it, once it is enabled, active and started; out of them as soon as it is not.
+    void joinPhases(Component& component);
+    void leavePhases(Component& component) noexcept;
+    [[nodiscard]] PhaseList& phaseList(std::uint8_t bit) noexcept;
     void requestDestroy(Object& object);
     void applyDestroys();
     void destroyNow(GameObject& object);
@@ -178,13 +183,11 @@ private:
     template <class Fn> void forEachSystem(Fn&& fn);
     template <class Hooks, class... Args> void runHooks(Hooks& hooks, Args... args);
     void runStarts();
-    template <class Call>
-    void runPhase(std::vector<Component*>& list, std::uint8_t skipBit, const char* hook, Call&& call);
+    template <class Call> void runPhase(PhaseList& list, const char* hook, Call&& call);
     void runFixedSteps();
     void runUpdates();
     void runLateUpdates();
     void runInvocations();
-    void mergeNewComponents();
 
     // Scenes.
     void requestLoad(const BuildScene* scene, std::shared_ptr<AsyncOperation> operation);
@@ -206,12 +209,12 @@ private:
     std::deque<Hook> tweenHooks_;
 
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order; null slots compacted after destroys
-    // Per phase, the components that may want its call, in (execution order, creation order); one whose class
-    // does not override the call leaves that phase's list after its first turn, so a phase costs what it calls.
-    std::vector<Component*> fixedUpdaters_;
-    std::vector<Component*> updaters_;
-    std::vector<Component*> lateUpdaters_;
-    std::vector<Component*> newComponents_; // joined to the phase lists at the next frame start
+    // Per phase, the components it calls; one whose class does not override the call leaves for good after its
+    // first turn, so a phase costs what it calls.
+    PhaseList fixedUpdaters_;
+    PhaseList updaters_;
+    PhaseList lateUpdaters_;
+    std::vector<Component*> starting_; // those whose Start ran in this frame's start pass
     ComponentIndex componentIndex_;
     std::vector<ObjectId> startQueue_;
     std::vector<ObjectId> destroyQueue_;

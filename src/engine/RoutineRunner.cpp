@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace engine {
 
@@ -90,6 +91,7 @@ void RoutineRunner::resume(std::size_t index) {
         entry.suspendFrame = waiting.suspendFrame;
         entry.until = waiting.until;
         endOfFrameWaits_ = endOfFrameWaits_ || entry.wait == WaitKind::EndOfFrame;
+        noteWait(entry);
     }
     if (--depth_ == 0 && dirty_) {
         compact();
@@ -194,9 +196,34 @@ bool RoutineRunner::due(const Entry& entry, int frame, double time, double realT
     return false;
 }
 
+void RoutineRunner::noteWait(const Entry& entry) noexcept {
+    switch (entry.wait) {
+    case WaitKind::GameTime:
+        timedUntil_ = std::min(timedUntil_, entry.until);
+        break;
+    case WaitKind::RealTime:
+        realUntil_ = std::min(realUntil_, entry.until);
+        break;
+    case WaitKind::NextFrame:
+    case WaitKind::Until:
+        untimedWaits_ = true;
+        break;
+    case WaitKind::None:
+    case WaitKind::EndOfFrame:
+        break;
+    }
+}
+
 void RoutineRunner::resumeFramePhase() {
     const auto& clock = detail::timeState();
     const int frame = clock.frameCount;
+    if (!untimedWaits_ && clock.time + kTimeSlack < timedUntil_ && clock.unscaledTime + kTimeSlack < realUntil_) {
+        return;
+    }
+    // Gathered afresh from the routines that stay waiting, and from those that suspend while this phase runs.
+    timedUntil_ = std::numeric_limits<double>::infinity();
+    realUntil_ = std::numeric_limits<double>::infinity();
+    untimedWaits_ = false;
     // Routines started during this phase are appended and have already run this frame.
     const std::size_t count = entries_.size();
     ++depth_; // no compaction while indices are walked
@@ -220,6 +247,8 @@ void RoutineRunner::resumeFramePhase() {
         }
         if (ready) {
             resume(i);
+        } else {
+            noteWait(entries_[i]); // a condition may have started routines and moved the entries
         }
     }
     if (--depth_ == 0 && dirty_) {

@@ -46,12 +46,19 @@ private:
     void finish(std::size_t index) noexcept;
     void compact() noexcept;
     [[nodiscard]] static bool due(const Entry& entry, int frame, double time, double realTime);
+    // Takes the wait of a suspended routine into the bounds below.
+    void noteWait(const Entry& entry) noexcept;
 
     std::vector<Entry> entries_;
     std::uint32_t lastId_ = 0;
     int depth_ = 0;
     bool dirty_ = false;
     bool endOfFrameWaits_ = false; // some routine may wait for the end of the frame
+    // No timed wait ends before these (game and real time), and whether some routine waits for the next frame or a
+    // condition: a frame in which nothing can be due passes over the routines without reading them.
+    double timedUntil_ = 0.0;
+    double realUntil_ = 0.0;
+    bool untimedWaits_ = true;
 };
 
 } // namespace engine

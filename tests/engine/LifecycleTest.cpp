@@ -193,6 +193,46 @@ TEST_F(Lifecycle, PhasesPassOverComponentsWithoutTheirHookAndKeepTheOrderOfTheRe
     EXPECT_EQ(hooksNamed("Update"), (Strings{"update1:Update", "both:Update", "update2:Update"}));
 }
 
+// Switches other components (and itself) on and off from inside its Update.
+class UpdateSwitcher : public engine::Component {
+public:
+    std::vector<engine::Component*> switchOn;
+    std::vector<engine::Component*> switchOff;
+    void Update() override {
+        hookLog().push_back(name() + ":Update");
+        for (engine::Component* component : switchOn) {
+            component->setEnabled(true);
+        }
+        for (engine::Component* component : switchOff) {
+            component->setEnabled(false);
+        }
+    }
+};
+
+// A phase reaches each component whose turn comes while it is on: switched on behind the caller, it is called in
+// the same phase, ahead of it from the next frame; switched off before its turn, it is passed over; and a
+// component switching itself or one ahead of it off neither skips nor repeats the one after it.
+TEST_F(Lifecycle, ComponentsSwitchedDuringAPhaseAreCalledWhenTheirTurnComesWhileOn) {
+    auto* ahead = &GameObject::create("ahead").addComponent<UpdateOnly>();
+    auto* first = &GameObject::create("first").addComponent<UpdateOnly>();
+    auto* switcher = &GameObject::create("switcher").addComponent<UpdateSwitcher>();
+    GameObject::create("next").addComponent<UpdateOnly>();
+    auto* behindOff = &GameObject::create("behindOff").addComponent<UpdateOnly>();
+    auto* behindOn = &GameObject::create("behindOn").addComponent<UpdateOnly>();
+    engine().step();
+    first->setEnabled(false);
+    behindOn->setEnabled(false);
+    switcher->switchOn = {first, behindOn};
+    switcher->switchOff = {ahead, switcher, behindOff};
+    hookLog().clear();
+
+    engine().step();
+    EXPECT_EQ(hooksNamed("Update"), (Strings{"ahead:Update", "switcher:Update", "next:Update", "behindOn:Update"}));
+    hookLog().clear();
+    engine().step();
+    EXPECT_EQ(hooksNamed("Update"), (Strings{"first:Update", "next:Update", "behindOn:Update"}));
+}
+
 TEST_F(Lifecycle, SceneAwakensInExecutionOrderAndHandsOutOneStartPerComponent) {
     writeContent("scenes/Level.json", R"({"objects": [
         {"name": "ui", "components": [{"type": "LateProbe"}]},

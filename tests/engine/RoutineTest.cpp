@@ -126,6 +126,18 @@ TEST_F(Routines, WaitRealIgnoresTimeScale) {
     EXPECT_EQ(runner.steps, (Strings{"begin@0", "real@30"}));
 }
 
+// Frames in which only long waits stand are passed over; a routine that starts waiting later is still met on time.
+TEST_F(Routines, WaitsStartedBesideLongOnesAreMetOnTime) {
+    runner.startRoutine(runner.waits(100.0f));
+    runner.startRoutine(runner.waits(100.0f));
+    engine().runFrames(10);
+    runner.startRoutine(runner.waits(0.5f));
+    runner.startRoutine(runner.realWait(0.25f));
+    runner.startRoutine(runner.frames());
+    engine().runFrames(30);
+    EXPECT_EQ(runner.steps, (Strings{"begin@0", "begin@0", "begin@10", "a@10", "b@11", "c@12", "real@25", "end@40"}));
+}
+
 TEST_F(Routines, ZeroWaitStillYieldsAFrame) {
     engine().step();
     runner.startRoutine(runner.waits(0.0f));
