@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
+#include "engine/TemplatePlan.h"
 #include "engine/Transform.h"
 
 #include <fstream>
@@ -22,6 +23,51 @@ namespace {
 std::string joinPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
+
+bool isJsonSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// Part of a number or a literal (true, false, null), or of something malformed: two of these stay apart.
+bool runsOn(char c) {
+    return !isJsonSpace(c) && c != '{' && c != '}' && c != '[' && c != ']' && c != ',' && c != ':' && c != '"';
+}
+
+// The text without the whitespace between its tokens. The parser takes every character through one call, and the
+// content files are mostly indentation; a space stays where it parts two tokens that would otherwise run together,
+// so the tokens, and whether the text is well formed, are those of the original.
+std::string withoutIndentation(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = text[i];
+        if (inString) {
+            out.push_back(c);
+            if (c == '\\' && i + 1 < size) {
+                out.push_back(text[++i]);
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (isJsonSpace(c)) {
+            std::size_t next = i + 1;
+            while (next < size && isJsonSpace(text[next])) {
+                ++next;
+            }
+            if (!out.empty() && next < size && runsOn(out.back()) && runsOn(text[next])) {
+                out.push_back(' ');
+            }
+            i = next - 1;
+            continue;
+        }
+        inString = c == '"';
+        out.push_back(c);
+    }
+    return out;
+}
 } // namespace
 
 class ContentLoader::TreeBuilder {
@@ -31,13 +77,21 @@ public:
     GameObject& buildNode(const Json& node, Transform* parent, const std::string& parentPath, Deferred& deferred);
     void resolve(Deferred& deferred, const std::vector<GameObject*>& roots, GameObject* relativeRoot) const;
 
+    // The steps buildNode would take for a template's node, or ContentError when it would not take them all.
+    void planNode(const Json& node, const std::string& parentPath, TemplatePlan::Node& out) const;
+    GameObject& runNode(const TemplatePlan::Node& node, Transform* parent, Deferred& deferred);
+
 private:
     [[noreturn]] void fail(const std::string& object, const std::string& field, const std::string& problem) const {
         throw ContentError(file_, object, field, problem);
     }
     void readObjectKeys(const Json& node, GameObject& object, const std::string& path, bool instance);
+    // An override entry also holds the "path" of its child, which is no field (skipKey).
     void readComponent(const Json& entry, GameObject& object, const std::string& path, const std::string& where,
-                       Deferred& deferred, bool reuseExisting);
+                       Deferred& deferred, bool reuseExisting, std::string_view skipKey = {});
+    void planComponent(const Json& entry, const std::string& path, const std::string& where, bool reuseExisting,
+                       std::string_view skipKey, TemplatePlan::ComponentStep& out) const;
+    void runComponent(const TemplatePlan::ComponentStep& step, GameObject& object, Deferred& deferred);
     FieldReadContext context(const std::string& path, Deferred& deferred) const {
         FieldReadContext c;
         c.file = file_;
@@ -52,14 +106,14 @@ private:
 
 void ContentLoader::TreeBuilder::readObjectKeys(const Json& node, GameObject& object, const std::string& path,
                                                 bool instance) {
+    FieldReadContext c;
+    c.file = file_;
+    c.object = path;
     for (const auto& [key, value] : node.items()) {
-        Deferred none;
-        FieldReadContext c = context(path, none);
-        c.deferred = nullptr;
-        c.field = key;
         if (key == "name" || key == "components" || key == "children" || key == "template" || key == "overrides") {
             continue;
         }
+        c.field = key;
         if (key == "tag") {
             std::string tag;
             readString(value, tag, c);
@@ -94,7 +148,8 @@ void ContentLoader::TreeBuilder::readObjectKeys(const Json& node, GameObject& ob
 }
 
 void ContentLoader::TreeBuilder::readComponent(const Json& entry, GameObject& object, const std::string& path,
-                                               const std::string& where, Deferred& deferred, bool reuseExisting) {
+                                               const std::string& where, Deferred& deferred, bool reuseExisting,
+                                               std::string_view skipKey) {
     if (!entry.is_object()) {
         fail(path, where, "a component entry must be an object");
     }
@@ -125,12 +180,12 @@ void ContentLoader::TreeBuilder::readComponent(const Json& entry, GameObject& ob
         component = created.get();
         object.attach(std::move(created), typeid(*component));
     }
+    FieldReadContext c = context(path, deferred);
     for (const auto& [key, value] : entry.items()) {
-        if (key == "type") {
+        if (key == "type" || (!skipKey.empty() && key == skipKey)) {
             continue;
         }
-        FieldReadContext c = context(path, deferred);
-        c.field = typeName + "." + key;
+        c.field.assign(typeName).append(".").append(key);
         if (key == "enabled") {
             bool enabled = true;
             readBool(value, enabled, c);
@@ -215,9 +270,8 @@ GameObject& ContentLoader::TreeBuilder::buildNode(const Json& node, Transform* p
                 }
                 target = &child->gameObject();
             }
-            Json component = entry;
-            component.erase("path");
-            readComponent(component, *target, joinPath(path, childPath == "." ? "" : childPath), where, deferred, true);
+            readComponent(entry, *target, joinPath(path, childPath == "." ? "" : childPath), where, deferred, true,
+                          "path");
         }
     }
     if (const auto children = node.find("children"); children != node.end()) {
@@ -227,6 +281,224 @@ GameObject& ContentLoader::TreeBuilder::buildNode(const Json& node, Transform* p
         for (const Json& child : *children) {
             buildNode(child, &object->transform(), path, deferred);
         }
+    }
+    return *object;
+}
+
+void ContentLoader::TreeBuilder::planComponent(const Json& entry, const std::string& path, const std::string& where,
+                                               bool reuseExisting, std::string_view skipKey,
+                                               TemplatePlan::ComponentStep& out) const {
+    if (!entry.is_object()) {
+        fail(path, where, "a component entry must be an object");
+    }
+    const auto type = entry.find("type");
+    if (type == entry.end() || !type->is_string()) {
+        fail(path, where + ".type", "a component needs a \"type\" name");
+    }
+    const std::string typeName = type->get<std::string>();
+    out.descriptor = ComponentRegistry::instance().find(typeName);
+    if (out.descriptor == nullptr) {
+        fail(path, where + ".type", "unknown component type \"" + typeName + "\"");
+    }
+    out.reuseExisting = reuseExisting;
+    out.objectPath = path;
+    out.where = where;
+    FieldReadContext c;
+    c.file = file_;
+    c.object = path;
+    for (const auto& [key, value] : entry.items()) {
+        if (key == "type" || (!skipKey.empty() && key == skipKey)) {
+            continue;
+        }
+        TemplatePlan::FieldStep& step = out.fields.emplace_back();
+        step.name = typeName + "." + key;
+        if (key == "enabled") {
+            c.field = step.name;
+            readBool(value, step.enabled, c);
+            continue;
+        }
+        step.field = out.descriptor->findField(key);
+        if (step.field == nullptr) {
+            fail(path, step.name, "unknown field of " + typeName);
+        }
+        step.value = &value;
+    }
+}
+
+void ContentLoader::TreeBuilder::planNode(const Json& node, const std::string& parentPath,
+                                          TemplatePlan::Node& out) const {
+    if (!node.is_object()) {
+        fail(parentPath, "", "an object entry must be a JSON object");
+    }
+    out.name = "GameObject";
+    if (const auto found = node.find("name"); found != node.end()) {
+        if (!found->is_string()) {
+            fail(joinPath(parentPath, "?"), "name", "expected a string");
+        }
+        out.name = found->get<std::string>();
+        out.named = true;
+    }
+    const auto templ = node.find("template");
+    const bool instance = templ != node.end();
+    if (instance) {
+        if (!templ->is_string()) {
+            fail(joinPath(parentPath, out.name), "template", "expected a resource path");
+        }
+        const std::string resource = templ->get<std::string>();
+        out.source = Resources::load(resource);
+        if (out.source == nullptr || out.source->plan() == nullptr) {
+            fail(joinPath(parentPath, out.name), "template", "template \"" + resource + "\" has no plan");
+        }
+        if (!out.named) {
+            out.name = out.source->plan()->root.name; // the name its root is built with
+        }
+    }
+    out.path = joinPath(parentPath, out.name);
+
+    FieldReadContext c;
+    c.file = file_;
+    c.object = out.path;
+    for (const auto& [key, value] : node.items()) {
+        if (key == "name" || key == "components" || key == "children" || key == "template" || key == "overrides") {
+            continue;
+        }
+        c.field = key;
+        if (key == "tag") {
+            readString(value, out.tag.emplace(), c);
+        } else if (key == "layer") {
+            readInt(value, out.layer.emplace(0), c);
+            if (*out.layer < 0 || *out.layer > 31) {
+                c.fail("layer must be 0..31");
+            }
+        } else if (key == "active") {
+            readBool(value, out.active.emplace(true), c);
+        } else if (key == "position") {
+            readFloats(value, &out.position.emplace(0.0f).x, 3, c);
+        } else if (key == "rotation") {
+            readQuat(value, out.rotation.emplace(), c);
+        } else if (key == "scale") {
+            readFloats(value, &out.scale.emplace(1.0f).x, 3, c);
+        } else {
+            c.fail("unknown key");
+        }
+    }
+
+    if (const auto components = node.find("components"); components != node.end()) {
+        if (!components->is_array()) {
+            fail(out.path, "components", "expected an array");
+        }
+        out.components.resize(components->size());
+        for (std::size_t i = 0; i < components->size(); ++i) {
+            planComponent((*components)[i], out.path, "components[" + std::to_string(i) + "]", instance, {},
+                          out.components[i]);
+        }
+    }
+    if (const auto overrides = node.find("overrides"); overrides != node.end()) {
+        if (!instance || !overrides->is_array()) {
+            fail(out.path, "overrides", "overrides are an array, on template instances only");
+        }
+        out.overrides.resize(overrides->size());
+        for (std::size_t i = 0; i < overrides->size(); ++i) {
+            const Json& entry = (*overrides)[i];
+            const std::string where = "overrides[" + std::to_string(i) + "]";
+            if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) {
+                fail(out.path, where + ".path", "an override needs the \"path\" of a child");
+            }
+            TemplatePlan::ComponentStep& step = out.overrides[i];
+            step.childPath = entry["path"].get<std::string>();
+            planComponent(entry, joinPath(out.path, step.childPath == "." ? "" : step.childPath), where, true, "path",
+                          step);
+        }
+    }
+    if (const auto children = node.find("children"); children != node.end()) {
+        if (!children->is_array()) {
+            fail(out.path, "children", "expected an array");
+        }
+        out.children.resize(children->size());
+        for (std::size_t i = 0; i < children->size(); ++i) {
+            planNode((*children)[i], out.path, out.children[i]);
+        }
+    }
+}
+
+void ContentLoader::TreeBuilder::runComponent(const TemplatePlan::ComponentStep& step, GameObject& object,
+                                              Deferred& deferred) {
+    Component* component = nullptr;
+    if (step.reuseExisting) {
+        for (const auto& existing : object.components()) {
+            if (existing->descriptor() == step.descriptor) {
+                component = existing.get();
+                break;
+            }
+        }
+    }
+    if (component == nullptr) {
+        std::unique_ptr<Component> created = step.descriptor->create();
+        if (!created) {
+            fail(step.objectPath, step.where + ".type",
+                 "component type \"" + step.descriptor->name() + "\" cannot be made without arguments");
+        }
+        component = created.get();
+        object.attach(std::move(created), typeid(*component));
+    }
+    FieldReadContext c = context(step.objectPath, deferred);
+    for (const TemplatePlan::FieldStep& field : step.fields) {
+        c.field = field.name;
+        if (field.field == nullptr) {
+            component->setEnabled(field.enabled);
+        } else {
+            field.field->read(*component, *field.value, c);
+        }
+    }
+}
+
+GameObject& ContentLoader::TreeBuilder::runNode(const TemplatePlan::Node& node, Transform* parent, Deferred& deferred) {
+    GameObject* object = nullptr;
+    if (node.source != nullptr) {
+        object = &ContentLoader::buildPrefab(*node.source, scene_);
+        if (node.named) {
+            object->setName(node.name);
+        }
+    } else {
+        object = &Engine::current().newObject(node.name, scene_, true);
+    }
+    if (parent != nullptr) {
+        object->transform().setParent(parent, false);
+    }
+    if (node.active) {
+        object->setActive(*node.active);
+    }
+    if (node.layer) {
+        object->setLayer(*node.layer);
+    }
+    if (node.position) {
+        object->transform().setLocalPosition(*node.position);
+    }
+    if (node.rotation) {
+        object->transform().setLocalRotation(*node.rotation);
+    }
+    if (node.scale) {
+        object->transform().setLocalScale(*node.scale);
+    }
+    if (node.tag) {
+        object->setTag(*node.tag);
+    }
+    for (const TemplatePlan::ComponentStep& step : node.components) {
+        runComponent(step, *object, deferred);
+    }
+    for (const TemplatePlan::ComponentStep& step : node.overrides) {
+        GameObject* target = object;
+        if (step.childPath != "." && !step.childPath.empty()) {
+            Transform* child = object->transform().find(step.childPath);
+            if (child == nullptr) {
+                fail(node.path, step.where + ".path", "no child \"" + step.childPath + "\" in the template");
+            }
+            target = &child->gameObject();
+        }
+        runComponent(step, *target, deferred);
+    }
+    for (const TemplatePlan::Node& child : node.children) {
+        runNode(child, &object->transform(), deferred);
     }
     return *object;
 }
@@ -274,12 +546,18 @@ nlohmann::json ContentLoader::readJson(const std::filesystem::path& path, const 
     if (!in) {
         throw ContentError(displayName, "", "", "file is missing or unreadable");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string text = std::move(read).str();
     try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        throw ContentError(displayName, "", "", std::string("malformed JSON: ") + error.what());
+        return nlohmann::json::parse(withoutIndentation(text));
+    } catch (const nlohmann::json::parse_error&) {
+        // Parsed again as written, so the message points at the line and column of the file.
+        try {
+            return nlohmann::json::parse(text);
+        } catch (const nlohmann::json::parse_error& error) {
+            throw ContentError(displayName, "", "", std::string("malformed JSON: ") + error.what());
+        }
     }
 }
 
@@ -320,13 +598,27 @@ GameObject& ContentLoader::buildPrefab(const Prefab& prefab, int scene) {
     GameObject* root = nullptr;
     const std::size_t mark = engine.objects_.size();
     try {
-        root = &builder.buildNode(prefab.root(), nullptr, "", deferred);
+        // Once loaded and checked, a template builds from its plan; the file itself only for that first check.
+        root = prefab.plan() != nullptr ? &builder.runNode(prefab.plan()->root, nullptr, deferred)
+                                        : &builder.buildNode(prefab.root(), nullptr, "", deferred);
         builder.resolve(deferred, {}, root);
     } catch (...) {
         engine.discardBuildingSince(mark);
         throw;
     }
     return *root;
+}
+
+std::unique_ptr<const TemplatePlan> ContentLoader::planPrefab(const Prefab& prefab) {
+    TreeBuilder builder(prefab.file(), SceneManager::persistentScene);
+    auto plan = std::make_unique<TemplatePlan>();
+    try {
+        builder.planNode(prefab.root(), "", plan->root);
+    } catch (const ContentError& error) {
+        Log::info("template \"", prefab.path(), "\" is built from its file each time: ", error.what());
+        return nullptr;
+    }
+    return plan;
 }
 
 GameObject& ContentLoader::cloneTree(const GameObject& original, int scene) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace engine {
 
 class GameObject;
 class Prefab;
+class TemplatePlan;
 class Transform;
 
 // Builds object trees from scene and template files. The format, for scenes {"objects": [node...]} and for
@@ -32,8 +34,13 @@ public:
     // behind and ContentError is thrown.
     static std::vector<GameObject*> buildScene(const nlohmann::json& document, const std::string& file, int scene);
 
-    // Builds a template's tree (detached from any parent, in the given scene), or throws ContentError.
+    // Builds a template's tree (detached from any parent, in the given scene), or throws ContentError. From the
+    // template's plan when it has one, else from its file.
     static GameObject& buildPrefab(const Prefab& prefab, int scene);
+
+    // The plan of a template that built once without error (its nested templates loaded and planned), or null
+    // (with a developer log line) when it cannot be planned; it then builds from its file every time.
+    static std::unique_ptr<const TemplatePlan> planPrefab(const Prefab& prefab);
 
     // Copies an object tree through the registry (authored fields only); references into the tree follow the copy.
     static GameObject& cloneTree(const GameObject& original, int scene);

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PrefabRef.h"
+#include "engine/TemplatePlan.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -41,6 +42,7 @@ const Prefab* Resources::load(std::string_view path) {
         GameObject& check = ContentLoader::buildPrefab(*prefab, SceneManager::persistentScene);
         engine.discardBuilt(check);
         engine.prefabFailures_.erase(key);
+        prefab->setPlan(ContentLoader::planPrefab(*prefab));
         const Prefab* result = prefab.get();
         engine.prefabs_.emplace(key, std::move(prefab));
         return result;
