@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/RecentRecords.h"
 #include "engine/Strings.h"
 #include "engine/Transform.h"
 #include "engine/input/InputSystem.h"
@@ -178,7 +179,7 @@ bool Autopilot::tap(const std::string& path) {
         if (recorder_ != nullptr) {
             recorder_->click(path);
         }
-        taps_.push_back(path);
+        engine::keepRecent(taps_, path); // a long run taps thousands of times; tests read the last ones
         windowWait_ = kAfterTapFrames;
         return true;
     }

@@ -56,7 +56,8 @@ public:
     void liftFinger();
 
     [[nodiscard]] int shotsReleased() const noexcept { return shotsReleased_; }
-    // The last button tapped, for the run's log and tests ("UI/Canvas/VICTORY_window/CLAIM_NO_AD_Button").
+    // The latest buttons tapped, oldest first, for the run's log and tests
+    // ("UI/Canvas/VICTORY_window/CLAIM_NO_AD_Button" last after a claim); a long run keeps only its latest ones.
     [[nodiscard]] const std::vector<std::string>& taps() const noexcept { return taps_; }
 
     // The "a/b/c" path of an object from its scene root, as engine::ui::click takes it.

@@ -20,6 +20,7 @@
 #include "game/level/LoadSceneBoot.h"
 #include "game/level/StaticSetting.h"
 #include "game/save/ProgressFile.h"
+#include "game/save/ProgressWrites.h"
 #include "game/save/Save.h"
 #include "game/save/SaveArcade.h"
 #include "game/services/ABConfig.h"
@@ -391,12 +392,16 @@ private:
     // Frames until the tries are played or the run cannot go on; the exit code.
     int playTries(engine::Engine& engine, const SaveFailureWatch& saves) {
         while (tally_.tries() < options_.levels) {
-            const bool visiting = visits_ && visits_->act();
-            if (pilot_ && !visiting) {
-                pilot_->act();
-            }
-            if (scriptPlayer_) {
-                scriptPlayer_->act();
+            {
+                // The taps handed over before a frame save once, as a frame's input does.
+                const game::ProgressWrites::Batch taps;
+                const bool visiting = visits_ && visits_->act();
+                if (pilot_ && !visiting) {
+                    pilot_->act();
+                }
+                if (scriptPlayer_) {
+                    scriptPlayer_->act();
+                }
             }
             engine.step();
             log_.flush();

@@ -14,9 +14,9 @@ namespace engine {
 // events) gain less than one entry per try, and a run's peak memory should stop rising within its first hundred
 // tries, not after a thousand; tests read back only the last few entries.
 inline constexpr std::size_t RecentRecordLimit = 64;
-// Sounds come many to a try, so their record fills within the first tries even at this size, and a fight's worth
-// of shots stays readable in one piece.
-inline constexpr std::size_t RecentSoundLimit = 2048;
+// Sounds come many to a try and fill their record within the first seconds; a reader that follows a whole fight
+// takes each frame's sounds as they come (a frame plays far fewer than half of these).
+inline constexpr std::size_t RecentSoundLimit = 64;
 
 template <class T> void keepRecent(std::vector<T>& records, T entry, std::size_t limit = RecentRecordLimit) {
     if (limit != 0 && records.size() >= limit) {

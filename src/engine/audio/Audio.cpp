@@ -206,7 +206,7 @@ void AudioSource::playOneShot(const std::shared_ptr<const AudioClip>& clip, floa
         Log::warning("AudioSource on \"", gameObject().name(), "\": cannot play while disabled or inactive");
         return;
     }
-    AudioState::get().plays.push_back(describePlay(*this, *clip, volume * volumeScale, 0.0f, true));
+    keepRecent(AudioState::get().plays, describePlay(*this, *clip, volume * volumeScale, 0.0f, true), RecentSoundLimit);
 }
 
 void AudioSource::stop() noexcept {

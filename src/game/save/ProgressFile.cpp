@@ -1,6 +1,7 @@
 #include "game/save/ProgressFile.h"
 
 #include <fstream>
+#include <sys/stat.h>
 
 #include "engine/DataFile.h"
 #include "engine/Log.h"
@@ -66,6 +67,11 @@ std::optional<std::vector<std::uint8_t>> ProgressFile::readBytes(const std::file
 std::string ProgressFile::writeBytes(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
     const std::string why = engine::DataFile::write(file, bytes);
     return why.empty() ? std::string() : describe(file, why);
+}
+
+bool ProgressFile::isPlainFile(const std::filesystem::path& file) noexcept {
+    struct stat info {};
+    return ::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1;
 }
 
 void ProgressFile::dropPendingWrite(const std::filesystem::path& file) noexcept {

@@ -67,8 +67,8 @@ public:
         return loaded;
     }
 
-    // Writes the whole record. On failure the old file is left as it was, the log says why, and the
-    // error text is returned (empty on success).
+    // Writes the whole record; a file that already holds the record's bytes is left alone. On failure the old file
+    // is left as it was, the log says why, and the error text is returned (empty on success).
     template <record::Record T> static std::string write(const std::filesystem::path& file, const T& value) {
         dropPendingWrite(file);
         const record::EncodeResult encoded = record::encode(value);
@@ -78,6 +78,11 @@ public:
         // An unreadable file that could not be set aside when it was read must still not be overwritten.
         std::string error;
         if (const auto existing = readBytes(file, error); existing) {
+            // The file already holds these very bytes, whole: a write would cost two disk flushes for nothing. Only
+            // a file of its own counts; a link or a second name is replaced by the write as before.
+            if (*existing == encoded.bytes && isPlainFile(file)) {
+                return {};
+            }
             if (const record::DecodeResult<T> old = record::decode<T>(*existing); !old.ok()) {
                 if (setAside(file, old.error).empty()) {
                     return fail(file, "an unreadable file is in the way and could not be moved aside");
@@ -102,6 +107,8 @@ public:
     static void setWriteFailureListener(WriteFailureListener listener);
 
 private:
+    // A regular file by this one name: not a link, and no other name shares its bytes.
+    [[nodiscard]] static bool isPlainFile(const std::filesystem::path& file) noexcept;
     // This whole write supersedes a write of the same file that waits for the frame's end.
     static void dropPendingWrite(const std::filesystem::path& file) noexcept;
     // Moves an unreadable file to the first free "<name>.unreadable-<n>" and logs why; empty when it could not.

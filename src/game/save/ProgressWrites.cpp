@@ -27,6 +27,30 @@ ProgressWrites::~ProgressWrites() {
     }
 }
 
+ProgressWrites::Batch::Batch() {
+    if (!engine::Engine::exists()) {
+        return;
+    }
+    ProgressWrites* writes = find();
+    if (writes == nullptr) {
+        writes = &engine::Engine::current().addSystem(std::make_unique<ProgressWrites>());
+    }
+    ++writes->openBatches_;
+}
+
+ProgressWrites::Batch::~Batch() {
+    // The engine may have gone (and its queue written everything) while the batch was open.
+    ProgressWrites* writes = find();
+    if (writes == nullptr || writes->openBatches_ == 0 || --writes->openBatches_ > 0) {
+        return;
+    }
+    try {
+        writes->flushAll();
+    } catch (const std::exception& error) {
+        engine::Log::error("Progress writes at the end of a batch failed: ", error.what());
+    }
+}
+
 ProgressWrites* ProgressWrites::find() noexcept {
     return engine::Engine::exists() ? active_ : nullptr;
 }
@@ -34,12 +58,13 @@ ProgressWrites* ProgressWrites::find() noexcept {
 void ProgressWrites::queue(const std::filesystem::path& file, std::function<std::string()> write,
                            FailureHandler onFailure) {
     Pending request{file, std::move(write), std::move(onFailure)};
-    if (!engine::Engine::exists() || !engine::Engine::current().inFrame()) {
+    ProgressWrites* writes = find();
+    const bool batched = writes != nullptr && writes->openBatches_ > 0;
+    if (!engine::Engine::exists() || (!engine::Engine::current().inFrame() && !batched)) {
         drop(file);
         run(request);
         return;
     }
-    ProgressWrites* writes = find();
     if (writes == nullptr) {
         writes = &engine::Engine::current().addSystem(std::make_unique<ProgressWrites>());
     }

@@ -23,10 +23,23 @@ class ProgressWrites final : public engine::EngineSystem {
 public:
     using FailureHandler = std::function<void(const std::string& error)>;
 
+    // Input handed to the game between two frames (a program's taps: buy an upgrade, then equip it) is one burst,
+    // like a frame's input phase: while a batch is open the writes it asks for wait for the batch's end, the last
+    // record of each file written once, instead of each going to the disk at once. A read, a scene change or a
+    // pause inside the batch makes them early, as inside a frame. Batches nest; the outermost end writes.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     ProgressWrites();
     ~ProgressWrites() override;
 
-    // Inside a frame the write waits for the frame's end; outside one, or with no engine, it is made at once. The
+    // Inside a frame the write waits for the frame's end, inside a batch for the batch's end; outside both, or
+    // with no engine, it is made at once. The
     // record is copied: the one asked for is the one written, whatever happens to its owner before the frame ends.
     // `onFailure` hears the error text of a failed write.
     template <record::Record T>
@@ -60,6 +73,7 @@ private:
     static ProgressWrites* active_; // the live engine's queue: one engine at a time
 
     std::vector<Pending> pending_;
+    int openBatches_ = 0;
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/RecentRecords.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -289,15 +290,16 @@ TEST_P(LevelScenesFireTest, EveryArmedOpponentFiresWithinItsPauseAfterTheAlarm) 
 
     engine::AudioRecord::clear();
     controller->AttamptEnemy(); // what the hero's first shot calls
-    std::size_t heard = 0;
     const double deadline = engine::Time::timeAsDouble() + 300.0;
     bool stuck = false;
     while (engine::Time::timeAsDouble() < deadline) {
         engine->step();
         const double now = engine::Time::timeAsDouble();
+        // The sound record keeps only its latest entries, so each frame's sounds are taken and the record emptied.
+        // Once it has dropped its older half it holds more than half its bound: a frame within that bound lost none.
         const std::vector<engine::AudioPlay>& plays = engine::AudioRecord::plays();
-        for (; heard < plays.size(); ++heard) {
-            const engine::AudioPlay& play = plays[heard];
+        ASSERT_LE(plays.size(), engine::RecentSoundLimit / 2) << "more sounds in one frame than the record keeps";
+        for (const engine::AudioPlay& play : plays) {
             if (play.clip.rfind("sound/Enemy_", 0) != 0) {
                 continue;
             }
@@ -310,6 +312,7 @@ TEST_P(LevelScenesFireTest, EveryArmedOpponentFiresWithinItsPauseAfterTheAlarm) 
             shooter.shots.push_back(play.time);
             shooter.clips.push_back(play.clip);
         }
+        engine::AudioRecord::clear();
 
         bool watching = false;
         for (Shooter& shooter : shooters) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,44 @@ TEST(ProgressFile, WriteSetsAsideAnUnreadableFileFirst) {
     ASSERT_EQ(ProgressFile::write(file, Save{}), "");
     EXPECT_EQ(bytesOf(file.string() + ".unreadable-1"), junk);
     EXPECT_EQ(ProgressFile::read<Save>(file).status, ProgressFile::Status::Read);
+}
+
+// A write of the record the file already holds leaves the file as it is (the same file, nothing flushed); a changed
+// record replaces it, and so does the same record where the name is a link or a second name of another file.
+TEST(ProgressFile, AWriteOfTheBytesTheFileHoldsLeavesItInPlace) {
+    sagebrush::test::TempDir dir;
+    sagebrush::test::TempDir elsewhere;
+    const fs::path file = ProgressFile::savePath(dir.path());
+    const auto identity = [](const fs::path& path) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+        return info.st_ino;
+    };
+    const Save full = sagebrush::test::fullSave();
+    ASSERT_EQ(ProgressFile::write(file, full), "");
+    const auto written = identity(file);
+    ASSERT_EQ(ProgressFile::write(file, full), "");
+    EXPECT_EQ(identity(file), written) << "the same record left the file in place";
+    EXPECT_EQ(filesIn(dir.path()), std::vector<fs::path>{"sniper_relase"});
+
+    Save changed = full;
+    changed.money += 1;
+    ASSERT_EQ(ProgressFile::write(file, changed), "");
+    EXPECT_NE(identity(file), written);
+    EXPECT_EQ(ProgressFile::read<Save>(file).record, changed);
+
+    const fs::path other = elsewhere.path() / "other";
+    put(other, bytesOf(file));
+    for (const bool symbolic : {true, false}) {
+        SCOPED_TRACE(symbolic ? "a link" : "a second name");
+        fs::remove(file);
+        symbolic ? fs::create_symlink(other, file) : fs::create_hard_link(other, file);
+        ASSERT_EQ(ProgressFile::write(file, changed), "");
+        EXPECT_FALSE(fs::is_symlink(file));
+        EXPECT_EQ(fs::hard_link_count(file), 1u);
+        EXPECT_NE(identity(file), identity(other));
+        EXPECT_EQ(ProgressFile::read<Save>(file).record, changed);
+    }
 }
 
 TEST(ProgressFile, RemoveDeletesTheFile) {

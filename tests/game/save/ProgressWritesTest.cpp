@@ -189,6 +189,47 @@ TEST_F(ProgressWritesTest, AReadOrAPauseInsideTheFrameMakesThePendingWriteFirst)
     EXPECT_EQ(afterPause, 66);
 }
 
+// Taps handed to the game between two frames save once, at the batch's end: until then the disk holds the last
+// whole record (what a kill would leave), a read or a scene change inside the batch writes early as in a frame, an
+// inner batch's end writes nothing, and a batch that outlives its engine loses nothing.
+TEST_F(ProgressWritesTest, TheWritesOfABatchBetweenFramesAreOneAtItsEnd) {
+    GameController& controller = level();
+    controller.Money(100);
+    controller.saveGame();
+    {
+        const game::ProgressWrites::Batch taps;
+        controller.Money(200);
+        controller.saveGame();
+        controller.CurrLevel(5);
+        controller.saveGame();
+        EXPECT_EQ(onDisk()->money, 100);
+        EXPECT_EQ(ProgressFile::read<Save>(saveFile()).record.money, 200);
+        EXPECT_EQ(onDisk()->money, 200);
+        {
+            const game::ProgressWrites::Batch inner;
+            controller.Money(300);
+            controller.saveGame();
+        }
+        EXPECT_EQ(onDisk()->money, 200);
+    }
+    EXPECT_EQ(onDisk()->money, 300);
+    EXPECT_EQ(onDisk()->currLevel, 5);
+
+    {
+        const game::ProgressWrites::Batch taps;
+        controller.Money(400);
+        controller.saveGame();
+        engine::SceneManager::loadScene("level_1");
+        GameController* next = GameController::gameController.get();
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->Money(), 400);
+        next->Money(500);
+        next->saveGame();
+        engine.reset();
+    }
+    EXPECT_EQ(onDisk()->money, 500);
+}
+
 // A whole record written straight to the file after a frame's request is the newer one and stays; a reset of the
 // game (the file deleted) is not undone by the frame's pending write.
 TEST_F(ProgressWritesTest, ADirectWriteOrARemoveSupersedesTheFramesPendingWrite) {
