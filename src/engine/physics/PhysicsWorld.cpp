@@ -408,9 +408,14 @@ void PhysicsWorld::integrate(float dt) {
         else
             stepOrder_.push_back(body);
     }
-    std::stable_sort(stepOrder_.begin(), stepOrder_.end(), [](const Rigidbody* a, const Rigidbody* b) {
-        return depthOf(a->transform()) < depthOf(b->transform());
-    });
+    // Each body's depth is found once, not at every comparison of the sort.
+    stepDepths_.clear();
+    for (Rigidbody* body : stepOrder_)
+        stepDepths_.emplace_back(depthOf(body->transform()), body);
+    std::stable_sort(stepDepths_.begin(), stepDepths_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < stepDepths_.size(); ++i)
+        stepOrder_[i] = stepDepths_[i].second;
     stepPoses_.clear();
     for (Rigidbody* body : stepOrder_)
         stepPoses_.push_back(advance(*body, dt));

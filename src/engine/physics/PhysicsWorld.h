@@ -171,6 +171,7 @@ private:
     std::vector<PendingEvent> stays_;
     std::vector<PendingEvent> enters_;
     std::vector<Rigidbody*> stepOrder_;
+    std::vector<std::pair<int, Rigidbody*>> stepDepths_;
     std::vector<StepPose> stepPoses_;
     std::vector<std::vector<const Collider*>> bodyColliders_; // by body slot: its solid colliders
 
