@@ -472,12 +472,27 @@ void Engine::applyDestroys() {
     if (goneObjects.empty()) {
         return;
     }
-    // Freed in creation order, found by address: the live objects around them are not read.
-    std::sort(goneObjects.begin(), goneObjects.end());
-    for (auto& object : objects_) {
-        if (object && std::binary_search(goneObjects.begin(), goneObjects.end(), object.get())) {
-            object.reset();
+    // The store is in creation order, which is the order of the objects' Transforms: each gone object is found by
+    // halving, reading a few objects rather than every one.
+    const auto created = [](const std::unique_ptr<GameObject>& held, std::uint64_t sequence) {
+        return held->transform_->sequence_ < sequence;
+    };
+    std::vector<std::size_t> slots;
+    slots.reserve(goneObjects.size());
+    for (const GameObject* gone : goneObjects) {
+        auto at = std::lower_bound(objects_.begin(), objects_.end(), gone->transform_->sequence_, created);
+        if (at == objects_.end() || at->get() != gone) {
+            at = std::find_if(objects_.begin(), objects_.end(),
+                              [gone](const std::unique_ptr<GameObject>& held) { return held.get() == gone; });
         }
+        if (at != objects_.end()) {
+            slots.push_back(static_cast<std::size_t>(at - objects_.begin()));
+        }
+    }
+    // Freed in creation order.
+    std::sort(slots.begin(), slots.end());
+    for (std::size_t slot : slots) {
+        objects_[slot].reset();
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -19,6 +20,13 @@ float wrapDegrees(float degrees) {
     }
     // fmod of a tiny negative gives 360 after the addition.
     return wrapped >= 360.0f ? 0.0f : wrapped;
+}
+
+// Most per-frame writes put back the value already there (a pose held, a turn towards where it already faces):
+// those leave the world values, and every cache built on them, as they are. Bit for bit, so that what is kept
+// is exactly what a fresh computation would give.
+template <class T> bool sameBits(const T& a, const T& b) noexcept {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 } // namespace
 
@@ -171,7 +179,11 @@ void Transform::setAsLastSibling() {
 }
 
 void Transform::setLocalRotation(const glm::quat& rotation) noexcept {
-    localRotation_ = glm::normalize(rotation);
+    const glm::quat turned = glm::normalize(rotation);
+    if (sameBits(turned, localRotation_)) {
+        return;
+    }
+    localRotation_ = turned;
     invalidate();
 }
 
@@ -179,7 +191,11 @@ glm::vec3 Transform::localEulerAngles() const noexcept {
     return toEuler(localRotation_);
 }
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) noexcept {
-    localRotation_ = fromEuler(degrees);
+    const glm::quat turned = fromEuler(degrees);
+    if (sameBits(turned, localRotation_)) {
+        return;
+    }
+    localRotation_ = turned;
     invalidate();
 }
 
@@ -237,7 +253,11 @@ glm::vec3 Transform::position() const noexcept {
 }
 
 void Transform::setPosition(const glm::vec3& position) noexcept {
-    localPosition_ = parent_ != nullptr ? parent_->inverseTransformPoint(position) : position;
+    const glm::vec3 local = parent_ != nullptr ? parent_->inverseTransformPoint(position) : position;
+    if (sameBits(local, localPosition_)) {
+        return;
+    }
+    localPosition_ = local;
     invalidate();
 }
 
@@ -249,7 +269,12 @@ glm::quat Transform::rotation() const noexcept {
 }
 
 void Transform::setRotation(const glm::quat& rotation) noexcept {
-    localRotation_ = glm::normalize(parent_ != nullptr ? glm::inverse(parent_->rotation()) * rotation : rotation);
+    const glm::quat turned =
+        glm::normalize(parent_ != nullptr ? glm::inverse(parent_->rotation()) * rotation : rotation);
+    if (sameBits(turned, localRotation_)) {
+        return;
+    }
+    localRotation_ = turned;
     invalidate();
 }
 

@@ -104,6 +104,34 @@ TEST_F(TransformCache, EveryLocalChangeUpTheChainReachesACachedGrandchild) {
     }
 }
 
+// Writing back the value a transform already holds (a pose held frame after frame) keeps the world values cached
+// below it, so what is built on them (the physics shapes) is not computed again; any real change still reaches them.
+TEST_F(TransformCache, WritingBackTheHeldValueKeepsWhatIsCachedBelow) {
+    Transform& root = GameObject::create("root").transform();
+    root.setPosition({10, 0, 0});
+    Transform& mid = GameObject::create("mid", &root).transform();
+    mid.setLocalPosition({0, 1, 0});
+    const glm::quat halfTurn{0.0f, 0.0f, 1.0f, 0.0f}; // about up; exact under normalisation
+    mid.setLocalRotation(halfTurn);
+    Transform& leaf = GameObject::create("leaf", &mid).transform();
+    leaf.setLocalPosition({0, 0, 1});
+    ASSERT_TRUE(near(leaf.position(), {10, 1, -1}));
+    (void)leaf.lossyScale(); // the leaf's own world values
+    const std::uint64_t stamp = leaf.worldStamp();
+    ASSERT_NE(stamp, 0u);
+
+    root.setPosition({10, 0, 0});
+    root.setRotation(glm::quat{1.0f, 0.0f, 0.0f, 0.0f});
+    mid.setLocalRotation(halfTurn);
+    EXPECT_EQ(leaf.worldStamp(), stamp);
+
+    mid.setLocalRotation(glm::quat{1.0f, 0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(leaf.worldStamp(), 0u);
+    EXPECT_TRUE(near(leaf.position(), {10, 1, 1}));
+    root.setPosition({10, 0, 0.5f});
+    EXPECT_TRUE(near(leaf.position(), {10, 1, 1.5f}));
+}
+
 TEST_F(TransformCache, ReparentingKeepsTheWorldPoseAndFollowsTheNewParent) {
     Transform& a = GameObject::create("a").transform();
     a.setPosition({5, 0, 0});

@@ -110,10 +110,11 @@ void PhysicsWorld::registerComponents() {
     registry.add<Rigidbody>("Rigidbody");
 }
 
-std::size_t PhysicsWorld::PairKeyHash::operator()(const PairKey& key) const noexcept {
-    const std::size_t a = std::hash<ObjectId>{}(key.trigger);
-    const std::size_t b = std::hash<ObjectId>{}(key.other);
-    return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+bool PhysicsWorld::keyBefore(const PairKey& a, const PairKey& b) noexcept {
+    const auto wide = [](ObjectId id) { return (std::uint64_t(id.index) << 32) | id.generation; };
+    const std::uint64_t ta = wide(a.trigger);
+    const std::uint64_t tb = wide(b.trigger);
+    return ta != tb ? ta < tb : wide(a.other) < wide(b.other);
 }
 
 // The entries stay in the order the colliders were enabled (queries and trigger events go by it), so a collider
@@ -407,9 +408,14 @@ void PhysicsWorld::integrate(float dt) {
         else
             stepOrder_.push_back(body);
     }
-    std::stable_sort(stepOrder_.begin(), stepOrder_.end(), [](const Rigidbody* a, const Rigidbody* b) {
-        return depthOf(a->transform()) < depthOf(b->transform());
-    });
+    // Each body's depth is found once, not at every comparison of the sort.
+    stepDepths_.clear();
+    for (Rigidbody* body : stepOrder_)
+        stepDepths_.emplace_back(depthOf(body->transform()), body);
+    std::stable_sort(stepDepths_.begin(), stepDepths_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < stepDepths_.size(); ++i)
+        stepOrder_[i] = stepDepths_[i].second;
     stepPoses_.clear();
     for (Rigidbody* body : stepOrder_)
         stepPoses_.push_back(advance(*body, dt));
@@ -495,7 +501,10 @@ void PhysicsWorld::updateTriggers() {
     ensureCache();
     previous_.clear();
     for (std::size_t i = 0; i < contacts_.size(); ++i)
-        previous_.emplace(contacts_[i].key, i);
+        previous_.emplace_back(contacts_[i].key, i);
+    std::sort(previous_.begin(), previous_.end(), [](const auto& a, const auto& b) {
+        return keyBefore(a.first, b.first) || (!keyBefore(b.first, a.first) && a.second < b.second);
+    });
     stillTouching_.assign(contacts_.size(), 0);
     nextContacts_.clear();
     events_.clear();
@@ -520,15 +529,17 @@ void PhysicsWorld::updateTriggers() {
     sweepJoined_ = 0;
     candidates_.clear();
     for (std::size_t a = 0; a < sweepOrder_.size(); ++a) {
+        // The sweep reads the small broad boxes only (their trigger flag too), never the entries.
         const std::uint32_t i = sweepOrder_[a];
-        const float right = broad_[i].hi.x;
+        const Broad left = broad_[i];
+        const bool ti = left.trigger != 0;
         for (std::size_t b = a + 1; b < sweepOrder_.size(); ++b) {
             const std::uint32_t j = sweepOrder_[b];
-            if (broad_[j].lo.x > right)
+            const Broad& next = broad_[j];
+            if (next.lo.x > left.hi.x)
                 break;
-            const bool ti = entries_[i].trigger;
-            const bool tj = entries_[j].trigger;
-            if ((!ti && !tj) || !boxesTouch(broad_[i].lo, broad_[i].hi, broad_[j].lo, broad_[j].hi))
+            const bool tj = next.trigger != 0;
+            if ((!ti && !tj) || !boxesTouch(left.lo, left.hi, next.lo, next.hi))
                 continue;
             // Two triggers make one pair, taken from the one enabled first.
             if (ti && (!tj || i < j))
@@ -551,7 +562,10 @@ void PhysicsWorld::updateTriggers() {
             continue;
         const PairKey key{trigger.id, other.id};
         nextContacts_.push_back(Contact{key, trigger.collider, other.collider});
-        if (const auto found = previous_.find(key); found != previous_.end()) {
+        const auto found =
+            std::lower_bound(previous_.begin(), previous_.end(), key,
+                             [](const auto& entry, const PairKey& k) { return keyBefore(entry.first, k); });
+        if (found != previous_.end() && found->first == key) {
             stillTouching_[found->second] = 1;
             stays_.push_back(PendingEvent{ContactEvent::Stay, key.trigger, key.other});
         } else {

@@ -117,9 +117,7 @@ private:
         ObjectId other;
         friend bool operator==(const PairKey&, const PairKey&) noexcept = default;
     };
-    struct PairKeyHash {
-        std::size_t operator()(const PairKey& key) const noexcept;
-    };
+    [[nodiscard]] static bool keyBefore(const PairKey& a, const PairKey& b) noexcept;
     struct Contact {
         PairKey key;
         Collider* trigger = nullptr; // valid while both stay registered: removal drops the contact
@@ -162,7 +160,9 @@ private:
 
     std::vector<Contact> contacts_; // the contacts of the last trigger pass
     std::vector<Contact> nextContacts_;
-    std::unordered_map<PairKey, std::size_t, PairKeyHash> previous_;
+    // The last pass's contacts by key (and then by their place in contacts_), looked up by halving: a step keeps
+    // few contacts, and a table of nodes cost an allocation for each of them every step.
+    std::vector<std::pair<PairKey, std::size_t>> previous_;
     std::vector<std::uint8_t> stillTouching_;
     std::vector<std::uint32_t> sweepOrder_; // entry indices, by left edge as of the last trigger pass
     std::size_t sweepJoined_ = 0;           // entries added to the end of sweepOrder_ since then
@@ -171,6 +171,7 @@ private:
     std::vector<PendingEvent> stays_;
     std::vector<PendingEvent> enters_;
     std::vector<Rigidbody*> stepOrder_;
+    std::vector<std::pair<int, Rigidbody*>> stepDepths_;
     std::vector<StepPose> stepPoses_;
     std::vector<std::vector<const Collider*>> bodyColliders_; // by body slot: its solid colliders
 
