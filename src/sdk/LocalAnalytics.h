@@ -24,7 +24,9 @@ namespace sdk {
 class LocalAnalytics final : public IAnalytics {
 public:
     static constexpr const char* FileName = "analytics.jsonl";
-    static constexpr std::size_t MemoryLimit = 1024;
+    // A try logs about a dozen events: the copy is full within the first twenty or so tries, so a long run's memory
+    // stops rising early, and a test still reads far more than one level's events.
+    static constexpr std::size_t MemoryLimit = 256;
 
     struct RunStamp {
         std::string runId;

@@ -28,6 +28,7 @@
 #include "game/level/MyDebug.h"
 #include "game/level/StaticSetting.h"
 #include "game/save/ProgressFile.h"
+#include "game/save/ProgressWrites.h"
 #include "game/services/TimerForAds.h"
 
 #include <algorithm>
@@ -245,13 +246,14 @@ void ArcadeGameController::writeArcade() {
     _save.ArcadeMoney = GetResurse(ResursTypeEnum::arcadeMoney);
     _save.MoneyCoin = GetResurse(ResursTypeEnum::MoneyCoin);
     _save.FirstLoad = _firstLoadArcade;
-    // A failed write is logged by the store and leaves the old file whole.
-    (void)ProgressFile::write(ProgressFile::arcadePath(dataFolder()), _save);
+    // Saves come several to a frame (a build, its quest, the resources): one write at the frame's end. A failed
+    // write is logged by the store and leaves the old file whole.
+    ProgressWrites::request(ProgressFile::arcadePath(dataFolder()), _save);
 }
 
 void ArcadeGameController::writeMain() {
     _saveMainGame.money = GetResurse(ResursTypeEnum::mainMoney);
-    (void)ProgressFile::write(ProgressFile::savePath(dataFolder()), _saveMainGame);
+    ProgressWrites::request(ProgressFile::savePath(dataFolder()), _saveMainGame);
 }
 
 engine::GameObject* ArcadeGameController::buildChild(std::string_view name) const {

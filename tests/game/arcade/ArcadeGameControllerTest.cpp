@@ -1,10 +1,16 @@
 #include "ArcadeFixture.h"
 
+#include "engine/Component.h"
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"
 #include "engine/audio/AudioListener.h"
 #include "game/save/ResursDataSave.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +20,28 @@ namespace {
 using game::ResursTypeEnum;
 
 class ArcadeGameControllerTest : public ArcadeFixture {};
+
+// Runs the given steps inside a frame's Update, as game code does.
+class DuringAFrame : public engine::Component {
+public:
+    std::function<void()> steps;
+    void Update() override {
+        if (steps) {
+            auto once = std::move(steps);
+            steps = nullptr;
+            once();
+        }
+    }
+};
+
+// What a process killed right now would leave: the arcade file as it is on the disk, read around the game's queue.
+game::SaveArcade arcadeOnDisk(const std::filesystem::path& folder) {
+    std::ifstream in(game::ProgressFile::arcadePath(folder), std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto decoded = game::SaveArcade::decode(bytes);
+    EXPECT_TRUE(decoded.ok()) << "the file on the disk is not whole: " << decoded.error;
+    return decoded.ok() ? *decoded.value : game::SaveArcade{};
+}
 
 // The first visit's money rule, through the scene: the ledger gains the new money on top of what the record held,
 // and both files carry the result with the first visit marked done.
@@ -122,6 +150,27 @@ TEST_F(ArcadeGameControllerTest, PauseAndQuitSaveBothFiles) {
     controller.SetResurse(ResursTypeEnum::wood, 5, true);
     engine.reset();
     EXPECT_EQ(readArcade().Wood, 5);
+}
+
+// Saves within a frame are one write of each file at its end: until then the disk holds the last whole records.
+TEST_F(ArcadeGameControllerTest, AFramesSavesAreOneWriteAtItsEnd) {
+    game::ArcadeGameController& controller = enterArcade();
+    const int woodBefore = arcadeOnDisk(data.path()).Wood;
+    const int moneyBefore = readMain().money;
+    std::vector<int> seenInFrame;
+    engine::GameObject::create("Steps").addComponent<DuringAFrame>().steps = [&] {
+        controller.SetResurse(ResursTypeEnum::wood, 5, false);
+        controller.Save();
+        seenInFrame.push_back(arcadeOnDisk(data.path()).Wood);
+        controller.SetResurse(ResursTypeEnum::wood, 7, false);
+        controller.SetResurse(ResursTypeEnum::mainMoney, 77, false);
+        controller.Save();
+        seenInFrame.push_back(arcadeOnDisk(data.path()).Wood);
+    };
+    engine->step();
+    EXPECT_EQ(seenInFrame, (std::vector<int>{woodBefore, woodBefore}));
+    EXPECT_EQ(arcadeOnDisk(data.path()).Wood, woodBefore + 12);
+    EXPECT_EQ(readMain().money, moneyBefore + 77);
 }
 
 // Values read from the files are outside input: a level of 0 plays level 1, missing ownership arrays and a short
