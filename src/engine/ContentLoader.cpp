@@ -23,56 +23,11 @@ namespace {
 std::string joinPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
-
-bool isJsonSpace(char c) {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
-
-// Part of a number or a literal (true, false, null), or of something malformed: two of these stay apart.
-bool runsOn(char c) {
-    return !isJsonSpace(c) && c != '{' && c != '}' && c != '[' && c != ']' && c != ',' && c != ':' && c != '"';
-}
-
-// The text without the whitespace between its tokens. The parser takes every character through one call, and the
-// content files are mostly indentation; a space stays where it parts two tokens that would otherwise run together,
-// so the tokens, and whether the text is well formed, are those of the original.
-std::string withoutIndentation(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    bool inString = false;
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        const char c = text[i];
-        if (inString) {
-            out.push_back(c);
-            if (c == '\\' && i + 1 < size) {
-                out.push_back(text[++i]);
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (isJsonSpace(c)) {
-            std::size_t next = i + 1;
-            while (next < size && isJsonSpace(text[next])) {
-                ++next;
-            }
-            if (!out.empty() && next < size && runsOn(out.back()) && runsOn(text[next])) {
-                out.push_back(' ');
-            }
-            i = next - 1;
-            continue;
-        }
-        inString = c == '"';
-        out.push_back(c);
-    }
-    return out;
-}
 } // namespace
 
 class ContentLoader::TreeBuilder {
 public:
-    TreeBuilder(std::string file, int scene) : file_(std::move(file)), scene_(scene) {}
+    TreeBuilder(std::string file, int scene) : file_(std::move(file)), scene_(scene) { planned_.file = file_; }
 
     GameObject& buildNode(const Json& node, Transform* parent, const std::string& parentPath, Deferred& deferred);
     void resolve(Deferred& deferred, const std::vector<GameObject*>& roots, GameObject* relativeRoot) const;
@@ -102,6 +57,8 @@ private:
 
     std::string file_;
     int scene_;
+    // The context of a planned component's fields, kept so its strings keep their room from one field to the next.
+    FieldReadContext planned_;
 };
 
 void ContentLoader::TreeBuilder::readObjectKeys(const Json& node, GameObject& object, const std::string& path,
@@ -441,13 +398,14 @@ void ContentLoader::TreeBuilder::runComponent(const TemplatePlan::ComponentStep&
         component = created.get();
         object.attach(std::move(created), typeid(*component));
     }
-    FieldReadContext c = context(step.objectPath, deferred);
+    planned_.object = step.objectPath;
+    planned_.deferred = &deferred;
     for (const TemplatePlan::FieldStep& field : step.fields) {
-        c.field = field.name;
+        planned_.field = field.name;
         if (field.field == nullptr) {
             component->setEnabled(field.enabled);
         } else {
-            field.field->read(*component, *field.value, c);
+            field.field->read(*component, *field.value, planned_);
         }
     }
 }
@@ -546,18 +504,12 @@ nlohmann::json ContentLoader::readJson(const std::filesystem::path& path, const 
     if (!in) {
         throw ContentError(displayName, "", "", "file is missing or unreadable");
     }
-    std::ostringstream read;
-    read << in.rdbuf();
-    const std::string text = std::move(read).str();
+    std::ostringstream text;
+    text << in.rdbuf();
     try {
-        return nlohmann::json::parse(withoutIndentation(text));
-    } catch (const nlohmann::json::parse_error&) {
-        // Parsed again as written, so the message points at the line and column of the file.
-        try {
-            return nlohmann::json::parse(text);
-        } catch (const nlohmann::json::parse_error& error) {
-            throw ContentError(displayName, "", "", std::string("malformed JSON: ") + error.what());
-        }
+        return nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& error) {
+        throw ContentError(displayName, "", "", std::string("malformed JSON: ") + error.what());
     }
 }
 

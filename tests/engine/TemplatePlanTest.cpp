@@ -1,11 +1,8 @@
 #include "EngineFixture.h"
 
 #include "engine/ComponentRegistry.h"
-#include "engine/ContentError.h"
-#include "engine/ContentLoader.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
-#include "engine/SceneManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -153,39 +150,6 @@ TEST_F(TemplatePlans, ABrokenTemplateIsRefusedAtLoadAsBefore) {
         EXPECT_EQ(engine::Resources::load("prebaf/T"), nullptr) << broken.file;
         EXPECT_TRUE(log.contains(engine::LogLevel::Error, broken.problem)) << broken.file;
         EXPECT_EQ(engine::ObjectRegistry::liveCount(), 0u);
-    }
-}
-
-class ContentFiles : public EngineTest {
-protected:
-    nlohmann::json read(const std::string& text) {
-        writeContent("tables/t.json", text);
-        return engine::ContentLoader::readJson(content_.path() / "tables/t.json", "tables/t.json");
-    }
-};
-
-TEST_F(ContentFiles, IndentationIsNoPartOfTheValues) {
-    const nlohmann::json value = read("{\n  \"a b\" :\t[ 1 ,\r\n -2.5e1, true ,null ],\n"
-                                      "  \"text\": \"  two  spaces, a \\\" quote \\\\\",\n  \"x\" : { }\n}\n");
-    EXPECT_EQ(value["a b"], nlohmann::json::parse("[1, -25.0, true, null]"));
-    EXPECT_EQ(value["text"], "  two  spaces, a \" quote \\");
-    EXPECT_TRUE(value["x"].is_object());
-}
-
-TEST_F(ContentFiles, TokensThatWhitespacePartsStayApartAndErrorsPointIntoTheFile) {
-    for (const char* malformed : {"[1 2]", "[tru e]", "{\"a\": 1 2}", "[- 1]", "[1.\n5]", "{\"a\"\n\n:\n x}"}) {
-        try {
-            (void)read(malformed);
-            ADD_FAILURE() << malformed << " was read";
-        } catch (const engine::ContentError& error) {
-            EXPECT_NE(std::string(error.what()).find("malformed JSON"), std::string::npos) << error.what();
-        }
-    }
-    try {
-        (void)read("{\n  \"a\": 1,\n  \"b\": ]\n}");
-        ADD_FAILURE() << "read";
-    } catch (const engine::ContentError& error) {
-        EXPECT_NE(std::string(error.what()).find("line 3"), std::string::npos) << error.what();
     }
 }
 
