@@ -44,8 +44,8 @@ private:
     // An override entry also holds the "path" of its child, which is no field (skipKey).
     void readComponent(const Json& entry, GameObject& object, const std::string& path, const std::string& where,
                        Deferred& deferred, bool reuseExisting, std::string_view skipKey = {});
-    void planComponent(const Json& entry, const std::string& path, const std::string& where, bool reuseExisting,
-                       std::string_view skipKey, TemplatePlan::ComponentStep& out) const;
+    void planComponent(const Json& entry, const std::string& path, bool reuseExisting, std::string_view skipKey,
+                       TemplatePlan::ComponentStep& out) const;
     void runComponent(const TemplatePlan::ComponentStep& step, GameObject& object, Deferred& deferred);
     FieldReadContext context(const std::string& path, Deferred& deferred) const {
         FieldReadContext c;
@@ -242,9 +242,9 @@ GameObject& ContentLoader::TreeBuilder::buildNode(const Json& node, Transform* p
     return *object;
 }
 
-void ContentLoader::TreeBuilder::planComponent(const Json& entry, const std::string& path, const std::string& where,
-                                               bool reuseExisting, std::string_view skipKey,
-                                               TemplatePlan::ComponentStep& out) const {
+void ContentLoader::TreeBuilder::planComponent(const Json& entry, const std::string& path, bool reuseExisting,
+                                               std::string_view skipKey, TemplatePlan::ComponentStep& out) const {
+    const std::string where = out.where();
     if (!entry.is_object()) {
         fail(path, where, "a component entry must be an object");
     }
@@ -259,7 +259,6 @@ void ContentLoader::TreeBuilder::planComponent(const Json& entry, const std::str
     }
     out.reuseExisting = reuseExisting;
     out.objectPath = path;
-    out.where = where;
     FieldReadContext c;
     c.file = file_;
     c.object = path;
@@ -268,15 +267,14 @@ void ContentLoader::TreeBuilder::planComponent(const Json& entry, const std::str
             continue;
         }
         TemplatePlan::FieldStep& step = out.fields.emplace_back();
-        step.name = typeName + "." + key;
+        c.field = typeName + "." + key;
         if (key == "enabled") {
-            c.field = step.name;
             readBool(value, step.enabled, c);
             continue;
         }
         step.field = out.descriptor->findField(key);
         if (step.field == nullptr) {
-            fail(path, step.name, "unknown field of " + typeName);
+            c.fail("unknown field of " + typeName);
         }
         step.value = &value;
     }
@@ -346,8 +344,8 @@ void ContentLoader::TreeBuilder::planNode(const Json& node, const std::string& p
         }
         out.components.resize(components->size());
         for (std::size_t i = 0; i < components->size(); ++i) {
-            planComponent((*components)[i], out.path, "components[" + std::to_string(i) + "]", instance, {},
-                          out.components[i]);
+            out.components[i].entry = i;
+            planComponent((*components)[i], out.path, instance, {}, out.components[i]);
         }
     }
     if (const auto overrides = node.find("overrides"); overrides != node.end()) {
@@ -362,9 +360,10 @@ void ContentLoader::TreeBuilder::planNode(const Json& node, const std::string& p
                 fail(out.path, where + ".path", "an override needs the \"path\" of a child");
             }
             TemplatePlan::ComponentStep& step = out.overrides[i];
+            step.isOverride = true;
+            step.entry = i;
             step.childPath = entry["path"].get<std::string>();
-            planComponent(entry, joinPath(out.path, step.childPath == "." ? "" : step.childPath), where, true, "path",
-                          step);
+            planComponent(entry, joinPath(out.path, step.childPath == "." ? "" : step.childPath), true, "path", step);
         }
     }
     if (const auto children = node.find("children"); children != node.end()) {
@@ -392,7 +391,7 @@ void ContentLoader::TreeBuilder::runComponent(const TemplatePlan::ComponentStep&
     if (component == nullptr) {
         std::unique_ptr<Component> created = step.descriptor->create();
         if (!created) {
-            fail(step.objectPath, step.where + ".type",
+            fail(step.objectPath, step.where() + ".type",
                  "component type \"" + step.descriptor->name() + "\" cannot be made without arguments");
         }
         component = created.get();
@@ -401,10 +400,11 @@ void ContentLoader::TreeBuilder::runComponent(const TemplatePlan::ComponentStep&
     planned_.object = step.objectPath;
     planned_.deferred = &deferred;
     for (const TemplatePlan::FieldStep& field : step.fields) {
-        planned_.field = field.name;
         if (field.field == nullptr) {
             component->setEnabled(field.enabled);
         } else {
+            // Named as the file names it: the type, then the key findField matched.
+            planned_.field.assign(step.descriptor->name()).append(".").append(field.field->name);
             field.field->read(*component, *field.value, planned_);
         }
     }
@@ -449,7 +449,7 @@ GameObject& ContentLoader::TreeBuilder::runNode(const TemplatePlan::Node& node, 
         if (step.childPath != "." && !step.childPath.empty()) {
             Transform* child = object->transform().find(step.childPath);
             if (child == nullptr) {
-                fail(node.path, step.where + ".path", "no child \"" + step.childPath + "\" in the template");
+                fail(node.path, step.where() + ".path", "no child \"" + step.childPath + "\" in the template");
             }
             target = &child->gameObject();
         }
