@@ -91,12 +91,26 @@ glm::vec2 screenSize() {
             static_cast<float>(std::max(platform.screenHeight(), 1))};
 }
 
-// Whether the name holds the word (lower case), in any case: what lower(name) and contains() say, without a copy
-// of every name looked at every frame.
+// Whether the name holds the word (lower-case letters and marks), in any case: what contains(lower(name), word)
+// says, without a copy of every name looked at every frame.
 bool nameHas(std::string_view name, std::string_view word) noexcept {
-    return std::search(name.begin(), name.end(), word.begin(), word.end(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
-           }) != name.end();
+    const auto lowerAscii = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (word.empty() || name.size() < word.size()) {
+        return word.empty();
+    }
+    for (std::size_t at = 0; at + word.size() <= name.size(); ++at) {
+        if (lowerAscii(name[at]) != word[0]) {
+            continue;
+        }
+        std::size_t matched = 1;
+        while (matched < word.size() && lowerAscii(name[at + matched]) == word[matched]) {
+            ++matched;
+        }
+        if (matched == word.size()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool activeInHierarchy(const engine::Ref<engine::GameObject>& object) {
