@@ -1,6 +1,7 @@
 #include "engine/ContentLoader.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/ComponentRegistryRevision.h"
 #include "engine/ContentError.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -550,9 +551,12 @@ GameObject& ContentLoader::buildPrefab(const Prefab& prefab, int scene) {
     GameObject* root = nullptr;
     const std::size_t mark = engine.objects_.size();
     try {
-        // Once loaded and checked, a template builds from its plan; the file itself only for that first check.
-        root = prefab.plan() != nullptr ? &builder.runNode(prefab.plan()->root, nullptr, deferred)
-                                        : &builder.buildNode(prefab.root(), nullptr, "", deferred);
+        // Once loaded and checked, a template builds from its plan, unless a type it names was registered again
+        // since (the plan's fields would be gone); from the file then, as for the first check.
+        const TemplatePlan* plan = prefab.plan();
+        root = plan != nullptr && plan->registryRevision == ComponentRegistryRevision::current()
+                   ? &builder.runNode(plan->root, nullptr, deferred)
+                   : &builder.buildNode(prefab.root(), nullptr, "", deferred);
         builder.resolve(deferred, {}, root);
     } catch (...) {
         engine.discardBuildingSince(mark);
@@ -564,6 +568,7 @@ GameObject& ContentLoader::buildPrefab(const Prefab& prefab, int scene) {
 std::unique_ptr<const TemplatePlan> ContentLoader::planPrefab(const Prefab& prefab) {
     TreeBuilder builder(prefab.file(), SceneManager::persistentScene);
     auto plan = std::make_unique<TemplatePlan>();
+    plan->registryRevision = ComponentRegistryRevision::current();
     try {
         builder.planNode(prefab.root(), "", plan->root);
     } catch (const ContentError& error) {

@@ -59,6 +59,7 @@ public:
     };
 
     Node root;
+    unsigned registryRevision = 0; // of the component registry it looked its types and fields up in
 };
 
 } // namespace engine

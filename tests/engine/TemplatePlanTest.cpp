@@ -131,6 +131,39 @@ TEST_F(TemplatePlans, InstancesOfALoadedTemplateAreTheTreeItsFileDescribes) {
     EXPECT_EQ(second.getComponent<Planned>()->crowd[0].get(), &second);
 }
 
+// A type whose description can change, as when a type is registered again: the same fields in another order.
+class Redescribed : public engine::Component {
+public:
+    static void describe(engine::ComponentDescriptor& d) {
+        if (reversed) {
+            d.field("label", &Redescribed::label).field("count", &Redescribed::count);
+        } else {
+            d.field("count", &Redescribed::count).field("label", &Redescribed::label);
+        }
+    }
+    static inline bool reversed = false;
+    int count = 0;
+    std::string label;
+};
+REGISTER_COMPONENT(Redescribed);
+
+TEST_F(TemplatePlans, ATypeDescribedAgainSendsTheTemplatesNamingItBackToTheirFile) {
+    writeContent("resources/prebaf/Box.json",
+                 R"({"name": "Box", "components": [{"type": "Redescribed", "count": 4, "label": "box"}]})");
+    const engine::Prefab* box = engine::Resources::load("prebaf/Box");
+    ASSERT_NE(box, nullptr);
+    // The fields the plan looked up are replaced by others.
+    Redescribed::reversed = !Redescribed::reversed;
+    engine::ComponentRegistry::instance().add<Redescribed>("Redescribed");
+    engine::Log::Capture log;
+    GameObject& copy = engine::instantiate(*box);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u) << (log.lines().empty() ? "" : log.lines().front().text);
+    const Redescribed* made = copy.getComponent<Redescribed>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->count, 4);
+    EXPECT_EQ(made->label, "box");
+}
+
 TEST_F(TemplatePlans, ABrokenTemplateIsRefusedAtLoadAsBefore) {
     const struct {
         const char* file;
