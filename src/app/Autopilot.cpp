@@ -26,6 +26,7 @@
 #include "game/opponents/CivilBase.h"
 #include "game/opponents/GrenadeLogic.h"
 #include "game/opponents/Human.h"
+#include "game/services/GDPRWindowController.h"
 #include "game/ui/ButtonToShotUI.h"
 #include "game/ui/MainUI.h"
 #include "game/weapons/IWeapon.h"
@@ -89,6 +90,28 @@ glm::vec2 screenSize() {
     const engine::Platform& platform = engine::Platform::current();
     return {static_cast<float>(std::max(platform.screenWidth(), 1)),
             static_cast<float>(std::max(platform.screenHeight(), 1))};
+}
+
+// Whether the name holds the word (lower-case letters and marks), in any case: what contains(lower(name), word)
+// says, without a copy of every name looked at every frame.
+bool nameHas(std::string_view name, std::string_view word) noexcept {
+    const auto lowerAscii = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (word.empty() || name.size() < word.size()) {
+        return word.empty();
+    }
+    for (std::size_t at = 0; at + word.size() <= name.size(); ++at) {
+        if (lowerAscii(name[at]) != word[0]) {
+            continue;
+        }
+        std::size_t matched = 1;
+        while (matched < word.size() && lowerAscii(name[at + matched]) == word[matched]) {
+            ++matched;
+        }
+        if (matched == word.size()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool activeInHierarchy(const engine::Ref<engine::GameObject>& object) {
@@ -228,8 +251,7 @@ bool Autopilot::handleWindows() {
     // who only wants to play would.
     for (const engine::Transform* child : ui->transform().children()) {
         const engine::GameObject& window = child->gameObject();
-        if (window.activeInHierarchy() && contains(lower(window.name()), "window") && windowWait_ == 0 &&
-            tapCloseIn(window)) {
+        if (window.activeInHierarchy() && nameHas(window.name(), "window") && windowWait_ == 0 && tapCloseIn(window)) {
             return true;
         }
     }
@@ -237,7 +259,11 @@ bool Autopilot::handleWindows() {
 }
 
 bool Autopilot::handleConsent() {
-    const engine::GameObject* accept = engine::ui::findByPath(game::ConsentAcceptPath);
+    // Only while a consent window exists (its controller is in the engine's list by type) is the button looked for
+    // by its path, a search of every object by name that nearly every frame of a run would spend for nothing.
+    const engine::GameObject* accept = engine::findObjectOfType<game::GDPRWindowController>(true) != nullptr
+                                           ? engine::ui::findByPath(game::ConsentAcceptPath)
+                                           : nullptr;
     if (accept == nullptr || !accept->activeInHierarchy()) {
         consentFrames_ = 0;
         return false;
@@ -423,9 +449,8 @@ Autopilot::ShopTap Autopilot::buyInShopTab(const game::MainUI& ui, const engine:
 bool Autopilot::tapCloseIn(const engine::GameObject& window) {
     // The way out of a window the autopilot has no business in: its close (or "no thanks") button.
     for (const engine::Button* button : window.getComponentsInChildren<engine::Button>()) {
-        const std::string name = lower(button->gameObject().name());
-        if (contains(name, "close") || contains(name, "exit") || contains(name, "no_thanks") ||
-            contains(name, "later")) {
+        const std::string& name = button->gameObject().name();
+        if (nameHas(name, "close") || nameHas(name, "exit") || nameHas(name, "no_thanks") || nameHas(name, "later")) {
             if (tap(pathOf(button->gameObject()))) {
                 return true;
             }

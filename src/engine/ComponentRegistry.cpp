@@ -1,5 +1,6 @@
 #include "engine/ComponentRegistry.h"
 
+#include "engine/ComponentRegistryRevision.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -24,6 +25,18 @@ const MethodInfo* ComponentDescriptor::findMethod(std::string_view name) const n
     return nullptr;
 }
 
+namespace {
+unsigned revision = 0;
+} // namespace
+
+unsigned ComponentRegistryRevision::current() noexcept {
+    return revision;
+}
+
+void ComponentRegistryRevision::advance() noexcept {
+    ++revision;
+}
+
 ComponentRegistry& ComponentRegistry::instance() {
     static ComponentRegistry registry;
     return registry;
@@ -33,6 +46,7 @@ ComponentDescriptor& ComponentRegistry::addDescriptor(std::string name, std::typ
     for (auto& descriptor : descriptors_) {
         if (descriptor->type() == type) {
             // Registered again (a test re-registering): start from a clean description.
+            ComponentRegistryRevision::advance();
             descriptor->name_ = std::move(name);
             descriptor->fields_.clear();
             descriptor->methods_.clear();

@@ -1,6 +1,7 @@
 #include "engine/ContentLoader.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/ComponentRegistryRevision.h"
 #include "engine/ContentError.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -23,56 +24,11 @@ namespace {
 std::string joinPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
-
-bool isJsonSpace(char c) {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
-
-// Part of a number or a literal (true, false, null), or of something malformed: two of these stay apart.
-bool runsOn(char c) {
-    return !isJsonSpace(c) && c != '{' && c != '}' && c != '[' && c != ']' && c != ',' && c != ':' && c != '"';
-}
-
-// The text without the whitespace between its tokens. The parser takes every character through one call, and the
-// content files are mostly indentation; a space stays where it parts two tokens that would otherwise run together,
-// so the tokens, and whether the text is well formed, are those of the original.
-std::string withoutIndentation(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    bool inString = false;
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        const char c = text[i];
-        if (inString) {
-            out.push_back(c);
-            if (c == '\\' && i + 1 < size) {
-                out.push_back(text[++i]);
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (isJsonSpace(c)) {
-            std::size_t next = i + 1;
-            while (next < size && isJsonSpace(text[next])) {
-                ++next;
-            }
-            if (!out.empty() && next < size && runsOn(out.back()) && runsOn(text[next])) {
-                out.push_back(' ');
-            }
-            i = next - 1;
-            continue;
-        }
-        inString = c == '"';
-        out.push_back(c);
-    }
-    return out;
-}
 } // namespace
 
 class ContentLoader::TreeBuilder {
 public:
-    TreeBuilder(std::string file, int scene) : file_(std::move(file)), scene_(scene) {}
+    TreeBuilder(std::string file, int scene) : file_(std::move(file)), scene_(scene) { planned_.file = file_; }
 
     GameObject& buildNode(const Json& node, Transform* parent, const std::string& parentPath, Deferred& deferred);
     void resolve(Deferred& deferred, const std::vector<GameObject*>& roots, GameObject* relativeRoot) const;
@@ -89,8 +45,8 @@ private:
     // An override entry also holds the "path" of its child, which is no field (skipKey).
     void readComponent(const Json& entry, GameObject& object, const std::string& path, const std::string& where,
                        Deferred& deferred, bool reuseExisting, std::string_view skipKey = {});
-    void planComponent(const Json& entry, const std::string& path, const std::string& where, bool reuseExisting,
-                       std::string_view skipKey, TemplatePlan::ComponentStep& out) const;
+    void planComponent(const Json& entry, const std::string& path, bool reuseExisting, std::string_view skipKey,
+                       TemplatePlan::ComponentStep& out) const;
     void runComponent(const TemplatePlan::ComponentStep& step, GameObject& object, Deferred& deferred);
     FieldReadContext context(const std::string& path, Deferred& deferred) const {
         FieldReadContext c;
@@ -102,6 +58,8 @@ private:
 
     std::string file_;
     int scene_;
+    // The context of a planned component's fields, kept so its strings keep their room from one field to the next.
+    FieldReadContext planned_;
 };
 
 void ContentLoader::TreeBuilder::readObjectKeys(const Json& node, GameObject& object, const std::string& path,
@@ -285,9 +243,9 @@ GameObject& ContentLoader::TreeBuilder::buildNode(const Json& node, Transform* p
     return *object;
 }
 
-void ContentLoader::TreeBuilder::planComponent(const Json& entry, const std::string& path, const std::string& where,
-                                               bool reuseExisting, std::string_view skipKey,
-                                               TemplatePlan::ComponentStep& out) const {
+void ContentLoader::TreeBuilder::planComponent(const Json& entry, const std::string& path, bool reuseExisting,
+                                               std::string_view skipKey, TemplatePlan::ComponentStep& out) const {
+    const std::string where = out.where();
     if (!entry.is_object()) {
         fail(path, where, "a component entry must be an object");
     }
@@ -302,7 +260,6 @@ void ContentLoader::TreeBuilder::planComponent(const Json& entry, const std::str
     }
     out.reuseExisting = reuseExisting;
     out.objectPath = path;
-    out.where = where;
     FieldReadContext c;
     c.file = file_;
     c.object = path;
@@ -311,15 +268,14 @@ void ContentLoader::TreeBuilder::planComponent(const Json& entry, const std::str
             continue;
         }
         TemplatePlan::FieldStep& step = out.fields.emplace_back();
-        step.name = typeName + "." + key;
+        c.field = typeName + "." + key;
         if (key == "enabled") {
-            c.field = step.name;
             readBool(value, step.enabled, c);
             continue;
         }
         step.field = out.descriptor->findField(key);
         if (step.field == nullptr) {
-            fail(path, step.name, "unknown field of " + typeName);
+            c.fail("unknown field of " + typeName);
         }
         step.value = &value;
     }
@@ -389,8 +345,8 @@ void ContentLoader::TreeBuilder::planNode(const Json& node, const std::string& p
         }
         out.components.resize(components->size());
         for (std::size_t i = 0; i < components->size(); ++i) {
-            planComponent((*components)[i], out.path, "components[" + std::to_string(i) + "]", instance, {},
-                          out.components[i]);
+            out.components[i].entry = i;
+            planComponent((*components)[i], out.path, instance, {}, out.components[i]);
         }
     }
     if (const auto overrides = node.find("overrides"); overrides != node.end()) {
@@ -405,9 +361,10 @@ void ContentLoader::TreeBuilder::planNode(const Json& node, const std::string& p
                 fail(out.path, where + ".path", "an override needs the \"path\" of a child");
             }
             TemplatePlan::ComponentStep& step = out.overrides[i];
+            step.isOverride = true;
+            step.entry = i;
             step.childPath = entry["path"].get<std::string>();
-            planComponent(entry, joinPath(out.path, step.childPath == "." ? "" : step.childPath), where, true, "path",
-                          step);
+            planComponent(entry, joinPath(out.path, step.childPath == "." ? "" : step.childPath), true, "path", step);
         }
     }
     if (const auto children = node.find("children"); children != node.end()) {
@@ -435,19 +392,21 @@ void ContentLoader::TreeBuilder::runComponent(const TemplatePlan::ComponentStep&
     if (component == nullptr) {
         std::unique_ptr<Component> created = step.descriptor->create();
         if (!created) {
-            fail(step.objectPath, step.where + ".type",
+            fail(step.objectPath, step.where() + ".type",
                  "component type \"" + step.descriptor->name() + "\" cannot be made without arguments");
         }
         component = created.get();
         object.attach(std::move(created), typeid(*component));
     }
-    FieldReadContext c = context(step.objectPath, deferred);
+    planned_.object = step.objectPath;
+    planned_.deferred = &deferred;
     for (const TemplatePlan::FieldStep& field : step.fields) {
-        c.field = field.name;
         if (field.field == nullptr) {
             component->setEnabled(field.enabled);
         } else {
-            field.field->read(*component, *field.value, c);
+            // Named as the file names it: the type, then the key findField matched.
+            planned_.field.assign(step.descriptor->name()).append(".").append(field.field->name);
+            field.field->read(*component, *field.value, planned_);
         }
     }
 }
@@ -491,7 +450,7 @@ GameObject& ContentLoader::TreeBuilder::runNode(const TemplatePlan::Node& node, 
         if (step.childPath != "." && !step.childPath.empty()) {
             Transform* child = object->transform().find(step.childPath);
             if (child == nullptr) {
-                fail(node.path, step.where + ".path", "no child \"" + step.childPath + "\" in the template");
+                fail(node.path, step.where() + ".path", "no child \"" + step.childPath + "\" in the template");
             }
             target = &child->gameObject();
         }
@@ -546,18 +505,12 @@ nlohmann::json ContentLoader::readJson(const std::filesystem::path& path, const 
     if (!in) {
         throw ContentError(displayName, "", "", "file is missing or unreadable");
     }
-    std::ostringstream read;
-    read << in.rdbuf();
-    const std::string text = std::move(read).str();
+    std::ostringstream text;
+    text << in.rdbuf();
     try {
-        return nlohmann::json::parse(withoutIndentation(text));
-    } catch (const nlohmann::json::parse_error&) {
-        // Parsed again as written, so the message points at the line and column of the file.
-        try {
-            return nlohmann::json::parse(text);
-        } catch (const nlohmann::json::parse_error& error) {
-            throw ContentError(displayName, "", "", std::string("malformed JSON: ") + error.what());
-        }
+        return nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& error) {
+        throw ContentError(displayName, "", "", std::string("malformed JSON: ") + error.what());
     }
 }
 
@@ -598,9 +551,12 @@ GameObject& ContentLoader::buildPrefab(const Prefab& prefab, int scene) {
     GameObject* root = nullptr;
     const std::size_t mark = engine.objects_.size();
     try {
-        // Once loaded and checked, a template builds from its plan; the file itself only for that first check.
-        root = prefab.plan() != nullptr ? &builder.runNode(prefab.plan()->root, nullptr, deferred)
-                                        : &builder.buildNode(prefab.root(), nullptr, "", deferred);
+        // Once loaded and checked, a template builds from its plan, unless a type it names was registered again
+        // since (the plan's fields would be gone); from the file then, as for the first check.
+        const TemplatePlan* plan = prefab.plan();
+        root = plan != nullptr && plan->registryRevision == ComponentRegistryRevision::current()
+                   ? &builder.runNode(plan->root, nullptr, deferred)
+                   : &builder.buildNode(prefab.root(), nullptr, "", deferred);
         builder.resolve(deferred, {}, root);
     } catch (...) {
         engine.discardBuildingSince(mark);
@@ -612,6 +568,7 @@ GameObject& ContentLoader::buildPrefab(const Prefab& prefab, int scene) {
 std::unique_ptr<const TemplatePlan> ContentLoader::planPrefab(const Prefab& prefab) {
     TreeBuilder builder(prefab.file(), SceneManager::persistentScene);
     auto plan = std::make_unique<TemplatePlan>();
+    plan->registryRevision = ComponentRegistryRevision::current();
     try {
         builder.planNode(prefab.root(), "", plan->root);
     } catch (const ContentError& error) {

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,16 +26,20 @@ public:
         const FieldInfo* field = nullptr; // null for "enabled"
         const nlohmann::json* value = nullptr;
         bool enabled = true;
-        std::string name; // "Type.key", as messages name it
     };
     // A component entry of an object, or an override of a child's component.
     struct ComponentStep {
         const ComponentDescriptor* descriptor = nullptr;
         bool reuseExisting = false;
+        bool isOverride = false;
+        std::size_t entry = 0;  // its place in the "components" or "overrides" array, for messages
         std::string childPath;  // overrides: the child it reaches ("." or empty for the root)
         std::string objectPath; // the object as messages name it
-        std::string where;      // the entry as messages name it ("components[2]", "overrides[0]")
         std::vector<FieldStep> fields;
+
+        [[nodiscard]] std::string where() const {
+            return (isOverride ? "overrides[" : "components[") + std::to_string(entry) + "]";
+        }
     };
     struct Node {
         std::string name;
@@ -54,6 +59,7 @@ public:
     };
 
     Node root;
+    unsigned registryRevision = 0; // of the component registry it looked its types and fields up in
 };
 
 } // namespace engine

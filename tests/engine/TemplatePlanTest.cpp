@@ -1,11 +1,8 @@
 #include "EngineFixture.h"
 
 #include "engine/ComponentRegistry.h"
-#include "engine/ContentError.h"
-#include "engine/ContentLoader.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
-#include "engine/SceneManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -134,6 +131,39 @@ TEST_F(TemplatePlans, InstancesOfALoadedTemplateAreTheTreeItsFileDescribes) {
     EXPECT_EQ(second.getComponent<Planned>()->crowd[0].get(), &second);
 }
 
+// A type whose description can change, as when a type is registered again: the same fields in another order.
+class Redescribed : public engine::Component {
+public:
+    static void describe(engine::ComponentDescriptor& d) {
+        if (reversed) {
+            d.field("label", &Redescribed::label).field("count", &Redescribed::count);
+        } else {
+            d.field("count", &Redescribed::count).field("label", &Redescribed::label);
+        }
+    }
+    static inline bool reversed = false;
+    int count = 0;
+    std::string label;
+};
+REGISTER_COMPONENT(Redescribed);
+
+TEST_F(TemplatePlans, ATypeDescribedAgainSendsTheTemplatesNamingItBackToTheirFile) {
+    writeContent("resources/prebaf/Box.json",
+                 R"({"name": "Box", "components": [{"type": "Redescribed", "count": 4, "label": "box"}]})");
+    const engine::Prefab* box = engine::Resources::load("prebaf/Box");
+    ASSERT_NE(box, nullptr);
+    // The fields the plan looked up are replaced by others.
+    Redescribed::reversed = !Redescribed::reversed;
+    engine::ComponentRegistry::instance().add<Redescribed>("Redescribed");
+    engine::Log::Capture log;
+    GameObject& copy = engine::instantiate(*box);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u) << (log.lines().empty() ? "" : log.lines().front().text);
+    const Redescribed* made = copy.getComponent<Redescribed>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->count, 4);
+    EXPECT_EQ(made->label, "box");
+}
+
 TEST_F(TemplatePlans, ABrokenTemplateIsRefusedAtLoadAsBefore) {
     const struct {
         const char* file;
@@ -153,39 +183,6 @@ TEST_F(TemplatePlans, ABrokenTemplateIsRefusedAtLoadAsBefore) {
         EXPECT_EQ(engine::Resources::load("prebaf/T"), nullptr) << broken.file;
         EXPECT_TRUE(log.contains(engine::LogLevel::Error, broken.problem)) << broken.file;
         EXPECT_EQ(engine::ObjectRegistry::liveCount(), 0u);
-    }
-}
-
-class ContentFiles : public EngineTest {
-protected:
-    nlohmann::json read(const std::string& text) {
-        writeContent("tables/t.json", text);
-        return engine::ContentLoader::readJson(content_.path() / "tables/t.json", "tables/t.json");
-    }
-};
-
-TEST_F(ContentFiles, IndentationIsNoPartOfTheValues) {
-    const nlohmann::json value = read("{\n  \"a b\" :\t[ 1 ,\r\n -2.5e1, true ,null ],\n"
-                                      "  \"text\": \"  two  spaces, a \\\" quote \\\\\",\n  \"x\" : { }\n}\n");
-    EXPECT_EQ(value["a b"], nlohmann::json::parse("[1, -25.0, true, null]"));
-    EXPECT_EQ(value["text"], "  two  spaces, a \" quote \\");
-    EXPECT_TRUE(value["x"].is_object());
-}
-
-TEST_F(ContentFiles, TokensThatWhitespacePartsStayApartAndErrorsPointIntoTheFile) {
-    for (const char* malformed : {"[1 2]", "[tru e]", "{\"a\": 1 2}", "[- 1]", "[1.\n5]", "{\"a\"\n\n:\n x}"}) {
-        try {
-            (void)read(malformed);
-            ADD_FAILURE() << malformed << " was read";
-        } catch (const engine::ContentError& error) {
-            EXPECT_NE(std::string(error.what()).find("malformed JSON"), std::string::npos) << error.what();
-        }
-    }
-    try {
-        (void)read("{\n  \"a\": 1,\n  \"b\": ]\n}");
-        ADD_FAILURE() << "read";
-    } catch (const engine::ContentError& error) {
-        EXPECT_NE(std::string(error.what()).find("line 3"), std::string::npos) << error.what();
     }
 }
 
