@@ -73,6 +73,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         parent_->detachChild(*this);
     }
     parent_ = parent;
+    positionParentStamp_ = 0;
     ++hierarchyVersion_;
     invalidate();
     if (parent_ != nullptr) {
@@ -249,7 +250,18 @@ glm::mat4 Transform::worldToLocalMatrix() const noexcept {
 }
 
 glm::vec3 Transform::position() const noexcept {
-    return parent_ != nullptr ? parent_->transformPoint(localPosition_) : localPosition_;
+    if (parent_ == nullptr) {
+        return localPosition_;
+    }
+    // The parent's stamp changes whenever its world values are computed anew (and reads 0 while they are stale),
+    // and a new local position or parent drops the kept one, so a kept position is exactly what the product gives.
+    const std::uint64_t kept = parent_->worldStamp();
+    if (kept != 0 && kept == positionParentStamp_) {
+        return worldPosition_;
+    }
+    worldPosition_ = parent_->transformPoint(localPosition_);
+    positionParentStamp_ = parent_->worldStamp();
+    return worldPosition_;
 }
 
 void Transform::setPosition(const glm::vec3& position) noexcept {
@@ -258,6 +270,7 @@ void Transform::setPosition(const glm::vec3& position) noexcept {
         return;
     }
     localPosition_ = local;
+    positionParentStamp_ = 0;
     invalidate();
 }
 

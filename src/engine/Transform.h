@@ -35,6 +35,7 @@ public:
     [[nodiscard]] glm::vec3 localPosition() const noexcept { return localPosition_; }
     void setLocalPosition(const glm::vec3& position) noexcept {
         localPosition_ = position;
+        positionParentStamp_ = 0;
         invalidate();
     }
     [[nodiscard]] glm::quat localRotation() const noexcept { return localRotation_; }
@@ -110,6 +111,10 @@ private:
     mutable bool worldValid_ = false;
     mutable bool inverseValid_ = false;
     mutable std::uint64_t worldVersion_ = 0;
+    // The world position of a child, kept with the parent's world stamp it was computed at (0: none): AI, agents
+    // and the physics step ask for it several times between two changes, and each ask was a matrix product.
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable std::uint64_t positionParentStamp_ = 0;
 
     static inline std::uint64_t hierarchyVersion_ = 1;
 };

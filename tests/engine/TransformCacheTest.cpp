@@ -150,5 +150,29 @@ TEST_F(TransformCache, ReparentingKeepsTheWorldPoseAndFollowsTheNewParent) {
     EXPECT_TRUE(near(child.position(), {6, 0, 1})) << "the new parent does";
 }
 
+// A child's world position is kept against its parent's world stamp; two parents each computed once carry the
+// same stamp, so a kept position must still go with a new parent or a new local position.
+TEST_F(TransformCache, KeptWorldPositionGoesWithANewParentOrLocalPosition) {
+    Transform& a = GameObject::create("a").transform();
+    a.setPosition({5, 0, 0});
+    Transform& b = GameObject::create("b").transform();
+    b.setPosition({0, 0, 5});
+    (void)a.lossyScale();
+    (void)b.lossyScale();
+    ASSERT_EQ(a.worldStamp(), b.worldStamp());
+    Transform& child = GameObject::create("child", &a).transform();
+    child.setLocalPosition({1, 0, 0});
+    ASSERT_TRUE(near(child.position(), {6, 0, 0}));
+
+    child.setParent(&b, false);
+    EXPECT_TRUE(near(child.position(), {1, 0, 5})) << "new parent, same local position";
+    child.setLocalPosition({0, 2, 0});
+    EXPECT_TRUE(near(child.position(), {0, 2, 5})) << "new local position, parent held still";
+    child.setPosition({3, 3, 3});
+    EXPECT_TRUE(near(child.position(), {3, 3, 3})) << "new world position, parent held still";
+    child.translate({1, 0, 0}, Transform::Space::World);
+    EXPECT_TRUE(near(child.position(), {4, 3, 3}));
+}
+
 } // namespace
 } // namespace sagebrush::test

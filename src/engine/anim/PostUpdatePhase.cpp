@@ -74,14 +74,22 @@ void PostUpdatePhase::remove(const Component& component) noexcept {
 void PostUpdatePhase::run() {
     running_ = true;
     // Entries added while running (an event enabling another animator) wait for the next frame.
+    // Entries whose component is gone are dropped after the walk that finds them (or after a removal): looking
+    // every handle up a second time each frame cost more than the steps of the idle animators.
+    bool sawGone = false;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry entry = entries_[i];
-        if (Component* component = entry.component.get(); component != nullptr && component->isActiveAndEnabled()) {
+        Component* component = entry.component.get();
+        if (component == nullptr) {
+            sawGone = true;
+        } else if (component->isActiveAndEnabled()) {
             entry.step(*component);
         }
     }
     running_ = false;
-    std::erase_if(entries_, [](const Entry& e) { return !e.component; });
+    if (sawGone || dirty_) {
+        std::erase_if(entries_, [](const Entry& e) { return !e.component; });
+    }
     for (const Entry& entry : pending_) {
         if (!entry.component.id().isNull()) {
             insert(entry);
