@@ -45,6 +45,9 @@ private:
     // An override entry also holds the "path" of its child, which is no field (skipKey).
     void readComponent(const Json& entry, GameObject& object, const std::string& path, const std::string& where,
                        Deferred& deferred, bool reuseExisting, std::string_view skipKey = {});
+    // The registered type an entry names (its name in typeName); fails with the entry's place otherwise.
+    const ComponentDescriptor& componentType(const Json& entry, const std::string& path, const std::string& where,
+                                             std::string& typeName) const;
     void planComponent(const Json& entry, const std::string& path, bool reuseExisting, std::string_view skipKey,
                        TemplatePlan::ComponentStep& out) const;
     void runComponent(const TemplatePlan::ComponentStep& step, GameObject& object, Deferred& deferred);
@@ -105,9 +108,9 @@ void ContentLoader::TreeBuilder::readObjectKeys(const Json& node, GameObject& ob
     }
 }
 
-void ContentLoader::TreeBuilder::readComponent(const Json& entry, GameObject& object, const std::string& path,
-                                               const std::string& where, Deferred& deferred, bool reuseExisting,
-                                               std::string_view skipKey) {
+const ComponentDescriptor& ContentLoader::TreeBuilder::componentType(const Json& entry, const std::string& path,
+                                                                     const std::string& where,
+                                                                     std::string& typeName) const {
     if (!entry.is_object()) {
         fail(path, where, "a component entry must be an object");
     }
@@ -115,12 +118,20 @@ void ContentLoader::TreeBuilder::readComponent(const Json& entry, GameObject& ob
     if (type == entry.end() || !type->is_string()) {
         fail(path, where + ".type", "a component needs a \"type\" name");
     }
-    const std::string typeName = type->get<std::string>();
+    typeName = type->get<std::string>();
     const ComponentDescriptor* descriptor = ComponentRegistry::instance().find(typeName);
     if (descriptor == nullptr) {
         fail(path, where + ".type",
              "unknown component type \"" + typeName + "\" (not registered, or its object file was not linked in)");
     }
+    return *descriptor;
+}
+
+void ContentLoader::TreeBuilder::readComponent(const Json& entry, GameObject& object, const std::string& path,
+                                               const std::string& where, Deferred& deferred, bool reuseExisting,
+                                               std::string_view skipKey) {
+    std::string typeName;
+    const ComponentDescriptor* descriptor = &componentType(entry, path, where, typeName);
     Component* component = nullptr;
     if (reuseExisting) {
         for (const auto& existing : object.components()) {
@@ -246,18 +257,8 @@ GameObject& ContentLoader::TreeBuilder::buildNode(const Json& node, Transform* p
 void ContentLoader::TreeBuilder::planComponent(const Json& entry, const std::string& path, bool reuseExisting,
                                                std::string_view skipKey, TemplatePlan::ComponentStep& out) const {
     const std::string where = out.where();
-    if (!entry.is_object()) {
-        fail(path, where, "a component entry must be an object");
-    }
-    const auto type = entry.find("type");
-    if (type == entry.end() || !type->is_string()) {
-        fail(path, where + ".type", "a component needs a \"type\" name");
-    }
-    const std::string typeName = type->get<std::string>();
-    out.descriptor = ComponentRegistry::instance().find(typeName);
-    if (out.descriptor == nullptr) {
-        fail(path, where + ".type", "unknown component type \"" + typeName + "\"");
-    }
+    std::string typeName;
+    out.descriptor = &componentType(entry, path, where, typeName);
     out.reuseExisting = reuseExisting;
     out.objectPath = path;
     FieldReadContext c;

@@ -5,6 +5,7 @@
 #include "engine/SceneManager.h"
 #include "engine/audio/AudioListener.h"
 #include "game/save/ResursDataSave.h"
+#include "support/DuringAFrame.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -20,19 +21,6 @@ namespace {
 using game::ResursTypeEnum;
 
 class ArcadeGameControllerTest : public ArcadeFixture {};
-
-// Runs the given steps inside a frame's Update, as game code does.
-class DuringAFrame : public engine::Component {
-public:
-    std::function<void()> steps;
-    void Update() override {
-        if (steps) {
-            auto once = std::move(steps);
-            steps = nullptr;
-            once();
-        }
-    }
-};
 
 // What a process killed right now would leave: the arcade file as it is on the disk, read around the game's queue.
 game::SaveArcade arcadeOnDisk(const std::filesystem::path& folder) {

@@ -21,6 +21,7 @@
 #include "game/level/GameController.h"
 #include "game/save/ProgressFile.h"
 #include "game/save/Save.h"
+#include "support/DuringAFrame.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -28,19 +29,7 @@ namespace {
 using game::GameController;
 using game::ProgressFile;
 using game::Save;
-
-// Runs the given steps inside a frame's Update, as game code does.
-class DuringAFrame : public engine::Component {
-public:
-    std::function<void()> steps;
-    void Update() override {
-        if (steps) {
-            auto once = std::move(steps);
-            steps = nullptr;
-            once();
-        }
-    }
-};
+using sagebrush::test::DuringAFrame;
 
 class ProgressWritesTest : public sagebrush::test::GameFixture {
 protected:
