@@ -123,8 +123,12 @@ template <class T> void writeAndReadThroughGraph(benchmark::State& state, const 
     }
 }
 
-template <class T> void throughFile(benchmark::State& state, const T& value, const std::filesystem::path& file) {
+// Each write carries a change (the counter moves), as the game's do: a write of the bytes the file already holds
+// is skipped and would time only the read.
+template <class T>
+void throughFile(benchmark::State& state, T value, std::int32_t T::*counter, const std::filesystem::path& file) {
     for (auto _ : state) {
+        ++(value.*counter);
         if (!ProgressFile::write(file, value).empty()) {
             state.SkipWithError("write failed");
             break;
@@ -160,11 +164,11 @@ void BM_SaveArcadeWriteReadThroughGraph(benchmark::State& state) {
 }
 void BM_SaveFileWriteRead(benchmark::State& state) {
     const Folder folder;
-    throughFile(state, fullSave(), ProgressFile::savePath(folder.path()));
+    throughFile(state, fullSave(), &game::Save::money, ProgressFile::savePath(folder.path()));
 }
 void BM_SaveArcadeFileWriteRead(benchmark::State& state) {
     const Folder folder;
-    throughFile(state, fullSaveArcade(), ProgressFile::arcadePath(folder.path()));
+    throughFile(state, fullSaveArcade(), &game::SaveArcade::ArcadeMoney, ProgressFile::arcadePath(folder.path()));
 }
 
 } // namespace
