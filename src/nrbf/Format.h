@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace nrbf {
@@ -25,6 +26,21 @@ enum class RecordType : std::uint8_t {
     ArraySingleObject = 16,
     ArraySingleString = 17,
 };
+
+// A string's length on the wire: seven bits a byte, low first, the top bit set while more follow (at most 5 bytes).
+// The prefix goes into out; the count of its bytes is returned.
+[[nodiscard]] constexpr std::size_t lengthPrefix(std::uint32_t length, std::uint8_t (&out)[5]) noexcept {
+    std::size_t used = 0;
+    do {
+        std::uint8_t b = length & 0x7F;
+        length >>= 7;
+        if (length != 0) {
+            b |= 0x80;
+        }
+        out[used++] = b;
+    } while (length != 0);
+    return used;
+}
 
 // Only the plain single-dimension, zero-based binary array is supported.
 inline constexpr std::uint8_t kBinaryArraySingle = 0;

@@ -79,15 +79,9 @@ private:
     void int32(std::int32_t value) { little(value); }
 
     void text(const std::string& s) {
-        auto length = static_cast<std::uint32_t>(s.size());
-        do {
-            std::uint8_t b = length & 0x7F;
-            length >>= 7;
-            if (length != 0) {
-                b |= 0x80;
-            }
-            byte(b);
-        } while (length != 0);
+        std::uint8_t prefix[5];
+        const std::size_t used = lengthPrefix(static_cast<std::uint32_t>(s.size()), prefix);
+        out_.insert(out_.end(), prefix, prefix + used);
         out_.insert(out_.end(), s.begin(), s.end());
     }
 

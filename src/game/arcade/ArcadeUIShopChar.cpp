@@ -3,19 +3,14 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/arcade/ArcadeGameController.h"
+#include "game/arcade/ArcadeShopPreview.h"
 #include "game/arcade/ArcadeUIShopFace.h"
-#include "game/ui/ShopPreview.h"
 
 namespace game {
 namespace {
 
 bool ownedIn(const std::vector<bool>& owned, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < owned.size() && owned[static_cast<std::size_t>(index)];
-}
-
-template <class T> const T* at(const std::vector<T>& list, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? &list[static_cast<std::size_t>(index)]
-                                                                       : nullptr;
 }
 
 } // namespace
@@ -70,16 +65,7 @@ void ArcadeUIShopChar::redrawPreview() {
     if (controller == nullptr) {
         return;
     }
-    const int skin = controller->CurrSkinPers();
-    if (const engine::PrefabRef* hat = at(controller->allHeroHadMaterial, skin)) {
-        shop_preview::replaceFirstChild(hatConteyner.get(), hat->empty() ? nullptr : hat->get(), false);
-    }
-    if (const std::string* cloth = at(controller->allHeroCloathText, skin)) {
-        shop_preview::dressCloth(clothMesh.get(), *cloth);
-    }
-    if (const engine::PrefabRef* rifle = at(controller->allHeroRiffle, controller->CurrSkinRiffle())) {
-        shop_preview::replaceFirstChild(riffleConteyner.get(), rifle->empty() ? nullptr : rifle->get(), false);
-    }
+    arcade_shop_preview::dressHero(*controller, hatConteyner.get(), clothMesh.get(), riffleConteyner.get());
 }
 
 void ArcadeUIShopChar::describe(engine::ComponentDescriptor& descriptor) {

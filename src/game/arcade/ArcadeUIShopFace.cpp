@@ -4,7 +4,7 @@
 #include "engine/Transform.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/arcade/ArcadeGameController.h"
-#include "game/ui/ShopPreview.h"
+#include "game/arcade/ArcadeShopPreview.h"
 
 #include <optional>
 #include <string>
@@ -14,11 +14,6 @@ namespace game {
 namespace {
 
 constexpr int kFaceCount = static_cast<int>(ArcadeUIShopFace::kCosts.size());
-
-template <class T> const T* at(const std::vector<T>& list, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? &list[static_cast<std::size_t>(index)]
-                                                                       : nullptr;
-}
 
 } // namespace
 
@@ -99,16 +94,7 @@ void ArcadeUIShopFace::redrawPreview() {
     if (controller == nullptr) {
         return;
     }
-    const int skin = controller->CurrSkinPers();
-    if (const engine::PrefabRef* hat = at(controller->allHeroHadMaterial, skin)) {
-        shop_preview::replaceFirstChild(hatConteyner.get(), hat->empty() ? nullptr : hat->get(), false);
-    }
-    if (const std::string* cloth = at(controller->allHeroCloathText, skin)) {
-        shop_preview::dressCloth(clothMesh.get(), *cloth);
-    }
-    if (const engine::PrefabRef* rifle = at(controller->allHeroRiffle, controller->CurrSkinRiffle())) {
-        shop_preview::replaceFirstChild(riffleConteyner.get(), rifle->empty() ? nullptr : rifle->get(), false);
-    }
+    arcade_shop_preview::dressHero(*controller, hatConteyner.get(), clothMesh.get(), riffleConteyner.get());
 }
 
 void ArcadeUIShopFace::describe(engine::ComponentDescriptor& descriptor) {

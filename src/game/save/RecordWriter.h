@@ -15,6 +15,7 @@
 
 #include "game/save/IdTable.h"
 #include "game/save/RecordTraits.h"
+#include "nrbf/Format.h"
 
 // Record -> file bytes straight from the record's member list, with no object graph in between. The bytes are
 // the ones the graph writer (nrbf::write of ValueWriter's graph) produces, record for record and id for id: the
@@ -98,16 +99,7 @@ private:
     void single(float v) { storeLittle(room(4), std::bit_cast<std::uint32_t>(v)); }
     void text(std::string_view s) {
         std::uint8_t prefix[5];
-        std::size_t used = 0;
-        auto length = static_cast<std::uint32_t>(s.size());
-        do {
-            std::uint8_t b = length & 0x7F;
-            length >>= 7;
-            if (length != 0) {
-                b |= 0x80;
-            }
-            prefix[used++] = b;
-        } while (length != 0);
+        const std::size_t used = nrbf::lengthPrefix(static_cast<std::uint32_t>(s.size()), prefix);
         std::uint8_t* at = room(used + s.size());
         std::memcpy(at, prefix, used);
         if (!s.empty()) {
@@ -126,15 +118,9 @@ private:
         to.insert(to.end(), b, b + 4);
     }
     static void appendText(std::vector<std::uint8_t>& to, std::string_view s) {
-        auto length = static_cast<std::uint32_t>(s.size());
-        do {
-            std::uint8_t b = length & 0x7F;
-            length >>= 7;
-            if (length != 0) {
-                b |= 0x80;
-            }
-            to.push_back(b);
-        } while (length != 0);
+        std::uint8_t prefix[5];
+        const std::size_t used = nrbf::lengthPrefix(static_cast<std::uint32_t>(s.size()), prefix);
+        to.insert(to.end(), prefix, prefix + used);
         to.insert(to.end(), s.begin(), s.end());
     }
 
